@@ -1,11 +1,13 @@
-// sqdist: reads one tree and two node sets P and Q from ".2.in" and prints the sum, over every
-// ordered pair (x in P, y in Q), of the squared number of edges on the tree path from x to y,
-// reduced modulo the given modulus. The sum is found by centroid decomposition in O(n log n).
+// sqdist: reads one tree and two node sets P and Q from ".2.in" and prints the
+// sum, over every ordered pair (x in P, y in Q), of the squared number of edges
+// on the tree path from x to y, reduced modulo the given modulus. The sum is
+// found by centroid decomposition in O(n log n).
 //
-// The program is a handful of free functions over file-scope state, in the order the data
-// flows: read the file, decompose the tree at centroids, count the pairs around each centroid,
-// print the answer.
+// The program is a handful of free functions over file-scope state, in the
+// order the data flows: read the file, decompose the tree at centroids, count
+// the pairs around each centroid, print the answer.
 
+#include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -18,13 +20,13 @@
 // ---------------------------------------------------------------------------------------------
 // Limits and solver state.
 //
-// Node ids index fixed tables of M entries, so ids run from 0 to M - 1. A forest on M ids has
-// at most M - 1 edges: any further edge closes a cycle and is rejected while reading, so the
-// edge tables can never overflow however large n claims to be.
+// Node ids index fixed tables of M entries, so ids run from 0 to M - 1. A
+// forest on M ids has at most M - 1 edges: any further edge closes a cycle and
+// is rejected while reading, so the edge tables can never overflow however
+// large n claims to be.
 
 constexpr int M = 100010;
 constexpr int kMaxId = M - 1;
-constexpr int kMaxEdges = M - 1;
 constexpr char kInput[] = ".2.in";
 
 using u64 = std::uint64_t;
@@ -34,19 +36,53 @@ static int32_t n, m, k; // the counts of the header
 static int64_t mod;     // the modulus as read; only its absolute value matters
 static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 each)
 
-static int32_t p[M], q[M]; // 1 when the node is in set P (set Q)
-static int32_t sz[M];      // -1: removed (already a centroid); else the last computed size
+// Storage. The first touch of every memory page costs a page fault, and on a
+// full-size input those faults cost as much as a good part of the parsing, so
+// the run touches as few pages as it can: each phase takes over the tables of a
+// phase that is finished with them.
+//
+//   pool        reading                 renumbering walk          decomposition
+//   edgePool    the edges               its stack -> adj          adj
+//   idPool      disjoint-set forest     nid                       walkFrom
+//   off0Pool                            off0                      walk
+//   adj0Pool                            adj0 -> sz                sz
+//   orderPool                           order -> off              off
+static int32_t edgePool[2 * M]; // two ids per edge, or a node and its parent
+                                // per stack entry
+static int32_t idPool[M];
+static int32_t off0Pool[M + 1];
+static int32_t adj0Pool[2 * M];
+static int32_t orderPool[M + 1];
 
-// Flat adjacency: the neighbours of v are adj[off[v]] .. adj[off[v + 1] - 1], in the order
-// their edges were read (an edge u v adds v to u's list first, then u to v's).
-static int32_t off[M + 1];
-static int32_t adj[2 * kMaxEdges];
+// Reading, by input id. Edge j is the pair edges[2j], edges[2j + 1].
+static int32_t* const edges = edgePool;
+static int32_t ne;                 // how many edges were read
+static int32_t* const up = idPool; // the disjoint-set forest, see findRoot
+static uint8_t p[M], q[M];         // by input id: 1 when in set P (set Q)
 
-static int32_t eu[kMaxEdges], ev[kMaxEdges]; // the edges in input order
-static int32_t ne;                           // how many edges were read
+// Laying out. Adjacency by input id: the neighbours of v are adj0[off0[v]] ..
+// adj0[off0[v + 1] - 1], in the order their edges were read (an edge u v adds v
+// to u's list first, then u to v's). The tree is then renumbered in the
+// preorder of a walk from node 1 that takes neighbours in that order (see
+// relabel): node 1 becomes 0, every subtree becomes a contiguous run of ids,
+// and the decomposition's walks sweep memory almost in order instead of at
+// random.
+static int32_t* const off0 = off0Pool;
+static int32_t* const adj0 = adj0Pool;
+static int32_t* const nid = idPool;      // input id -> walk id
+static int32_t* const order = orderPool; // walk id -> input id, while renumbering
+
+// Decomposing, by walk id. adj[off[v]] .. adj[off[v + 1] - 1] are v's
+// neighbours, in the same order as by input id.
+static int32_t* const adj = edgePool;
+static int32_t* const off = orderPool;
+static uint8_t pq[M];                // bit 0: the node is in set P; bit 1: in set Q
+static int32_t* const sz = adj0Pool; // -1: removed (already a centroid); else the last size
+static int32_t tree;                 // the number of nodes of the tree
 
 // ---------------------------------------------------------------------------------------------
-// Error reporting: one line on stderr, "sqdist: <where>: <what>", then exit status 1.
+// Error reporting: one line on stderr, "sqdist: <where>: <what>", then exit
+// status 1.
 
 [[noreturn]] static void die(const char* where, const char* fmt, ...) {
     char msg[512];
@@ -61,10 +97,11 @@ static int32_t ne;                           // how many edges were read
 // ---------------------------------------------------------------------------------------------
 // Reading.
 //
-// The file is read in one pass through a fixed buffer with a hand-written tokenizer. Every
-// token knows the line and column where it starts, so a bad one can be reported precisely.
-// buf[len] always holds a NUL sentinel: the scanning loops stop on it without a bounds test and
-// only then ask whether they stand at the end of the buffer or on a real NUL byte of the file.
+// The file is read in one pass through a fixed buffer with a hand-written
+// tokenizer. Every token knows the line and column where it starts, so a bad
+// one can be reported precisely. buf[len] always holds a NUL sentinel: the
+// scanning loops stop on it without a bounds test and only then ask whether
+// they stand at the end of the buffer or on a real NUL byte of the file.
 
 constexpr size_t kChunk = 1 << 16;
 constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
@@ -78,19 +115,30 @@ static bool eof;
 static int64_t line = 1; // line of buf[pos]
 static u64 lineStart;    // file offset where that line starts
 
-// The token being read: where it starts, and its bytes that a refill moved out of the buffer.
+// The token being read: where it starts, and its bytes that a refill moved out
+// of the buffer.
 static size_t tokStart;
 static int64_t tokLine, tokCol;
 static char carry[kShown + 1];
 static size_t carryLen;
 static bool inToken;
 
+// The six whitespace bytes: space, tab, line feed, vertical tab, form feed,
+// carriage return.
+static constexpr char kSpaces[] = {' ', '\t', '\n', '\v', '\f', '\r'};
+static constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> is{};
+    for (char c : kSpaces) is[static_cast<unsigned char>(c)] = true;
+    return is;
+}();
+
 static bool isSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return kSpace[c];
 }
 
-// Loads the next chunk; false at the end of the file. Keeps the head of a token that the
-// chunk boundary cuts, for the message should the token turn out to be bad.
+// Loads the next chunk; false at the end of the file. Keeps the head of a token
+// that the chunk boundary cuts, for the message should the token turn out to be
+// bad.
 static bool refill() {
     if (eof) return false;
     if (inToken) {
@@ -121,7 +169,8 @@ static void skipSpace() {
     }
 }
 
-// What a read is for, so that a message can name it: "edge 3 of 4", "id 2 of 5 of set P".
+// What a read is for, so that a message can name it: "edge 3 of 4", "id 2 of 5
+// of set P".
 enum Field { kN, kM, kK, kMod, kEdge, kIdP, kIdQ };
 
 static const char* describe(Field f, int64_t i, int64_t total) {
@@ -147,8 +196,9 @@ static const char* describe(Field f, int64_t i, int64_t total) {
     return out;
 }
 
-// The bytes of the current token up to buf[pos], a token longer than kShown bytes cut and
-// marked with "...". Quoted, with non-printing bytes escaped, unless it is a well-formed number.
+// The bytes of the current token up to buf[pos], a token longer than kShown
+// bytes cut and marked with "...". Quoted, with non-printing bytes escaped,
+// unless it is a well-formed number.
 static const char* tokenText(bool quoted) {
     static char out[4 * kShown + 8];
     char raw[kShown + 1];
@@ -182,9 +232,36 @@ static const char* tokenText(bool quoted) {
     die(where, "%s", msg);
 }
 
-// Reads one integer token. Returns false when its value does not fit in signed 64 bits (the
-// caller names the field's range); a token that is not an integer at all ends the run.
-static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
+// The common case, taken without a single bounds test: whitespace, then a
+// number of at most 18 digits (below 10^18, so it cannot overflow) that ends on
+// whitespace, all inside the buffer. It gives up on anything else (the buffer's
+// end, a long or bad token), leaving pos at the token's first byte for the
+// careful reader below, which handles every case.
+static inline bool quickToken(int64_t& value) {
+    const unsigned char* s = buf + pos;
+    while (isSpace(*s)) {
+        if (*s == '\n') ++line, lineStart = base + static_cast<u64>(s - buf) + 1;
+        ++s;
+    }
+    pos = tokStart = static_cast<size_t>(s - buf);
+    tokLine = line;
+    tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
+    const bool neg = *s == '-';
+    s += *s == '-' || *s == '+';
+    const unsigned char* digits = s;
+    u64 mag = 0;
+    for (unsigned d; (d = static_cast<unsigned>(*s) - '0') <= 9; ++s) mag = mag * 10 + d;
+    constexpr size_t kQuickDigits = 18;
+    if (s == digits || static_cast<size_t>(s - digits) > kQuickDigits || !isSpace(*s)) return false;
+    pos = static_cast<size_t>(s - buf);
+    value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
+    return true;
+}
+
+// Reads one integer token. Returns false when its value does not fit in signed
+// 64 bits (the caller names the field's range); a token that is not an integer
+// at all ends the run.
+[[gnu::noinline]] static bool carefulToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
     if (pos == len) die(kInput, "unexpected end of file: expected %s", describe(f, i, total));
     tokStart = pos;
@@ -209,8 +286,8 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
         }
     }
     if (digits == 0 || (pos < len && !isSpace(buf[pos]))) {
-        // Take the rest of the token into the message, up to the next whitespace or as much as
-        // the message shows.
+        // Take the rest of the token into the message, up to the next whitespace or
+        // as much as the message shows.
         while (carryLen + pos - tokStart <= kShown && (pos < len || refill()) && !isSpace(buf[pos]))
             ++pos;
         dieAtToken("expected %s, found %s", describe(f, i, total), tokenText(true));
@@ -220,6 +297,10 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     if (over || mag > kMaxMag - (neg ? 0 : 1)) return false;
     value = neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
     return true;
+}
+
+static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
+    return quickToken(value) || carefulToken(f, i, total, value);
 }
 
 static int32_t readCount(Field f) {
@@ -236,22 +317,25 @@ static int32_t readSetSize(Field f) {
     return v;
 }
 
+[[noreturn]] static void dieIdRange(Field f, int64_t i, int64_t total) {
+    dieAtToken("node id %s in %s is outside 0..%d", tokenText(false), describe(f, i, total),
+               kMaxId);
+}
+
 static int32_t readId(Field f, int64_t i, int64_t total) {
     int64_t v = 0;
-    if (!readToken(f, i, total, v) || v < 0 || v > kMaxId)
-        dieAtToken("node id %s in %s is outside 0..%d", tokenText(false), describe(f, i, total),
-                   kMaxId);
+    if (!readToken(f, i, total, v) || static_cast<u64>(v) > kMaxId) dieIdRange(f, i, total);
     return static_cast<int32_t>(v);
 }
 
-// A disjoint-set forest over the ids catches the edge that closes a cycle as soon as it is
-// read. up[v] is the parent plus one, so that the zeroed table starts as all roots.
-static int32_t up[M];
-
+// A disjoint-set forest over the ids catches the edge that closes a cycle as
+// soon as it is read. up[v] > 0 names v's parent plus one; up[v] <= 0 marks a
+// root whose tree holds 1 - up[v] ids, so the zeroed table starts as all single
+// roots. Union by size and path halving keep every find short.
 static int32_t findRoot(int32_t v) {
-    while (up[v]) {
-        int32_t parent = up[v] - 1;
-        if (up[parent]) up[v] = up[parent]; // path halving
+    while (up[v] > 0) {
+        const int32_t parent = up[v] - 1;
+        if (up[parent] > 0) up[v] = up[parent];
         v = parent;
     }
     return v;
@@ -263,15 +347,22 @@ static void addEdge(int32_t u, int32_t v, int64_t total) {
         dieAtToken("%s (%d %d) joins node %d to itself", describe(kEdge, i, total), u, v, u);
     int32_t ru = findRoot(u), rv = findRoot(v);
     if (ru == rv) {
-        for (int32_t j = 0; j < ne; ++j)
-            if ((eu[j] == u && ev[j] == v) || (eu[j] == v && ev[j] == u))
+        for (int32_t j = 0; j < ne; ++j) {
+            const int32_t a = edges[2 * j], b = edges[2 * j + 1];
+            if ((a == u && b == v) || (a == v && b == u))
                 dieAtToken("%s (%d %d) repeats edge %d (%d %d)", describe(kEdge, i, total), u, v,
-                           j + 1, eu[j], ev[j]);
+                           j + 1, a, b);
+        }
         dieAtToken("%s (%d %d) closes a cycle: nodes %d and %d are already connected",
                    describe(kEdge, i, total), u, v, u, v);
     }
+    if (up[ru] < up[rv]) { // ru's tree is the larger: hang rv's below it
+        const int32_t t = ru;
+        ru = rv, rv = t;
+    }
+    up[rv] += up[ru] - 1;
     up[ru] = rv + 1;
-    eu[ne] = u, ev[ne] = v;
+    edges[2 * ne] = u, edges[2 * ne + 1] = v;
     ++ne;
 }
 
@@ -280,7 +371,8 @@ static void readInput() {
     if (fd < 0) die(kInput, "cannot open: %s", strerror(errno));
     refill();
 
-    // An empty or blank file is an empty test case: the tree is node 1 alone and prints 0.
+    // An empty or blank file is an empty test case: the tree is node 1 alone and
+    // prints 0.
     skipSpace();
     if (pos == len) return;
 
@@ -291,21 +383,23 @@ static void readInput() {
         dieAtToken("mod (the modulus) must be a signed 64-bit integer, found %s", tokenText(false));
     if (mod == 0 && n >= 2) dieAtToken("mod (the modulus) must not be 0 when the tree has an edge");
 
-    const int64_t edges = n >= 2 ? int64_t{n} - 1 : 0;
-    for (int64_t i = 1; i <= edges; ++i) {
-        int32_t u = readId(kEdge, i, edges);
-        int64_t uLine = tokLine, uCol = tokCol;
-        int32_t v = readId(kEdge, i, edges);
-        tokLine = uLine, tokCol = uCol; // an edge's faults are reported at its first id
-        addEdge(u, v, edges);
+    const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
+    for (int64_t i = 1; i <= total; ++i) {
+        const int32_t u = readId(kEdge, i, total);
+        const int64_t uLine = tokLine, uCol = tokCol;
+        const int32_t v = readId(kEdge, i, total);
+        tokLine = uLine,
+        tokCol = uCol; // an edge's faults are reported at its first id
+        addEdge(u, v, total);
     }
 
-    // With n - 1 edges and no cycle, the edges form one tree exactly when all of them hang
-    // together with node 1.
+    // With n - 1 edges and no cycle, the edges form one tree exactly when all of
+    // them hang together with node 1.
     if (ne > 0) {
         const int32_t root = findRoot(1);
         for (int32_t j = 0; j < ne; ++j)
-            if (findRoot(eu[j]) != root) die(kInput, "node %d is not connected to node 1", eu[j]);
+            if (findRoot(edges[2 * j]) != root)
+                die(kInput, "node %d is not connected to node 1", edges[2 * j]);
     }
 
     for (int32_t i = 1; i <= m; ++i) p[readId(kIdP, i, m)] = 1;
@@ -313,60 +407,96 @@ static void readInput() {
     // Whatever follows the last id of set Q is never looked at.
 }
 
-// Lays the edges out as flat adjacency lists, each in input order.
+// ---------------------------------------------------------------------------------------------
+// Laying out the tree: adjacency by input id, then renumbered in walk order.
+
+// Scratch of the walks. A path can be 100009 nodes deep, so no walk recurses:
+// the renumbering walk keeps an explicit stack of the nodes still to number,
+// and the counting walk a queue. A walk of a tree meets each node once, so M
+// entries always suffice.
+static int32_t* const stk = edgePool;         // the renumbering walk's stack (the edges are
+static int32_t* const stkFrom = edgePool + M; // dead by then), and each entry's parent
+static int32_t* const walk = off0Pool;        // the counting walk's queue of nodes
+static int32_t* const walkFrom = idPool;      // the node each of them was reached from
+static int32_t walked;                        // how many nodes the queue took
+
+// Lays the edges out as flat adjacency lists by input id, each in input order.
 static void buildAdjacency() {
-    for (int32_t j = 0; j < ne; ++j) ++off[eu[j] + 1], ++off[ev[j] + 1];
-    for (int v = 0; v < M; ++v) off[v + 1] += off[v];
-    // off[v] serves as v's fill cursor and ends at the start of v + 1; shift it back after.
+    for (int32_t j = 0; j < 2 * ne; ++j) ++off0[edges[j] + 1];
+    for (int v = 0; v < M; ++v) off0[v + 1] += off0[v];
+    // off0[v] serves as v's fill cursor and ends at the start of v + 1; shift it
+    // back after.
     for (int32_t j = 0; j < ne; ++j) {
-        adj[off[eu[j]]++] = ev[j];
-        adj[off[ev[j]]++] = eu[j];
+        const int32_t u = edges[2 * j], v = edges[2 * j + 1];
+        adj0[off0[u]++] = v;
+        adj0[off0[v]++] = u;
     }
-    for (int v = M; v > 0; --v) off[v] = off[v - 1];
-    off[0] = 0;
+    for (int v = M; v > 0; --v) off0[v] = off0[v - 1];
+    off0[0] = 0;
+}
+
+// Walks the tree from node 1 by input id, numbers the nodes in that preorder,
+// and rebuilds the adjacency, the set flags and the sizes of the whole tree
+// rooted at node 1 by walk id. Any preorder serves; this one numbers a node's
+// leaves right after it, before its other children, so that they sit beside it
+// in memory (on a caterpillar or a broom, half of all nodes).
+static void relabel() {
+    auto number = [](int32_t x) {
+        nid[x] = tree;
+        order[tree++] = x;
+    };
+    auto leafInput = [](int32_t x) { return off0[x + 1] - off0[x] == 1; };
+    int32_t top = 0;
+    stk[top] = 1, stkFrom[top] = 1,
+    ++top; // node 1 is its own parent: no neighbour equals it
+    while (top > 0) {
+        --top;
+        const int32_t x = stk[top], parent = stkFrom[top];
+        number(x);
+        for (int32_t j = off0[x]; j < off0[x + 1]; ++j)
+            if (adj0[j] != parent && leafInput(adj0[j])) number(adj0[j]);
+        for (int32_t j = off0[x + 1] - 1; j >= off0[x]; --j)
+            if (adj0[j] != parent && !leafInput(adj0[j]))
+                stk[top] = adj0[j], stkFrom[top] = x, ++top;
+    }
+    // off takes over order's storage one entry behind the reads.
+    int32_t at = 0;
+    for (int32_t id = 0; id < tree; ++id) {
+        const int32_t x = order[id];
+        off[id] = at;
+        for (int32_t j = off0[x]; j < off0[x + 1]; ++j) adj[at++] = nid[adj0[j]];
+        pq[id] = static_cast<uint8_t>(p[x] | q[x] << 1);
+    }
+    off[tree] = at;
+    // Sizes: in a preorder a node's parent is its only neighbour with a smaller
+    // id, and every descendant has a larger id, so adding sizes from the last id
+    // down completes each node before it is added to its parent.
+    for (int32_t id = 0; id < tree; ++id) sz[id] = 1;
+    for (int32_t id = tree - 1; id > 0; --id) {
+        int32_t parent = id;
+        for (int32_t j = off[id]; j < off[id + 1]; ++j)
+            if (adj[j] < parent) parent = adj[j];
+        sz[parent] += sz[id];
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Centroid decomposition.
 //
-// A path can be 100009 nodes deep, so every walk that follows the tree uses an explicit stack
-// instead of recursion. Each walk pops a node, handles it, and pushes its live children in
-// reverse adjacency order, so nodes are handled in the same preorder as a recursive walk that
-// takes the neighbours in adjacency order. Only dnc recurses, and it nests about log2 n deep.
+// Each step needs the sizes of its component rooted at its entry node. The
+// first comes from the renumbering; every later component is a branch that the
+// counting walk of the previous centroid has just walked from that same entry
+// node, and that walk leaves exactly those sizes behind. So no step sizes its
+// component again.
 
-static int32_t stk[M];     // nodes waiting to be walked
-static int32_t from[M];    // the node each walked node was reached from
-static int32_t depthOf[M]; // depth below the centroid, for the counting walk
-static int32_t order[M];   // nodes in the order the walk handled them
-static int32_t walked;     // how many of them
-
-// Sizes every node of r's component for the component rooted at r. The preorder leaves every
-// descendant after its ancestor, so adding the sizes in reverse preorder completes each node's
-// size before it is added to its parent.
-static void dosize(int32_t parent, int32_t v) {
-    int32_t top = 0;
-    walked = 0;
-    stk[top++] = v;
-    from[v] = parent;
-    while (top > 0) {
-        int32_t x = stk[--top];
-        order[walked++] = x;
-        sz[x] = 1;
-        for (int32_t j = off[x + 1] - 1; j >= off[x]; --j) {
-            int32_t u = adj[j];
-            if (u != from[x] && sz[u] >= 0) from[u] = x, stk[top++] = u;
-        }
-    }
-    for (int32_t i = walked - 1; i > 0; --i) sz[from[order[i]]] += sz[order[i]];
-}
-
-// Walks from v away from parent towards the child holding more than half the component, and
-// returns the node where no child does. Removed neighbours hold -1 and never qualify.
+// Walks from v away from parent towards the child holding more than half the
+// component, and returns the node where no child does. Removed neighbours hold
+// -1 and never qualify.
 static int32_t centroid(int32_t parent, int32_t v, int32_t half) {
     for (;;) {
         int32_t next = -1;
         for (int32_t j = off[v]; j < off[v + 1]; ++j) {
-            int32_t u = adj[j];
+            const int32_t u = adj[j];
             if (u != parent && sz[u] > half) {
                 next = u;
                 break;
@@ -380,46 +510,96 @@ static int32_t centroid(int32_t parent, int32_t v, int32_t half) {
 // ---------------------------------------------------------------------------------------------
 // Pair statistics around a centroid.
 //
-// For a branch of the centroid c and each set, the walk gathers the count of its nodes, the
-// sum of their depths and the sum of their squared depths. A path from x in the branch to y in
-// the part already merged passes c, so dist = d(x) + d(y) and
+// For a branch of the centroid c and each set, the walk gathers the count of
+// its nodes, the sum of their depths and the sum of their squared depths. A
+// path from x in the branch to y in the part already merged passes c, so dist =
+// d(x) + d(y) and
 //   sum (d(x) + d(y))^2 = cntY * S(x) + cntX * S(y) + 2 * sum(x) * sum(y).
-// All sums are exact: a branch or merged part holds at most 100009 nodes at depth at most
-// 50004, so counts stay below 2^17, depth sums below 2^33 and squared-depth sums below 2^48;
-// the products fit in 128 bits, and so does the whole answer (below 10^20). Reducing only once,
-// at the end, gives the true remainder for every modulus.
+// All sums are exact: a branch or merged part holds at most 100009 nodes at
+// depth at most 50004, so counts stay below 2^17, depth sums below 2^33 and
+// squared-depth sums below 2^48; the products fit in 128 bits, and so does the
+// whole answer (below 10^20). Reducing only once, at the end, gives the true
+// remainder for every modulus.
 
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 
-// Adds v and everything beyond it, away from parent, to the branch accumulators.
+static bool isLeaf(int32_t v) {
+    return off[v + 1] - off[v] == 1;
+}
+
+// Both flags of a node as two 32-bit counters in one word, P low and Q high, so
+// that one addition counts a node in both sets; no count can reach 2^32.
+constexpr u64 kQ = u64{1} << 32;
+static constexpr u64 kPacked[4] = {0, 1, kQ, kQ + 1};
+static u64 flags(int32_t v) {
+    return kPacked[pq[v]];
+}
+
+// Completes the sizes of the nodes the last walk queued. Each holds 1 plus its
+// leaves (see dfs); adding each queued node's size to its parent from the back
+// of the queue finishes every node before its parent takes it, since the queue
+// lists every descendant after its ancestor.
+static void dosize() {
+    for (int32_t i = walked - 1; i > 0; --i) sz[walkFrom[i]] += sz[walk[i]];
+}
+
+// Adds v and everything beyond it, away from parent, to the branch
+// accumulators, and leaves the sizes of that branch rooted at v: the step that
+// decomposes the branch next needs exactly these. The walk goes level by level:
+// the sums do not depend on the order in which nodes are met, and the nodes of
+// a level share their depth, so a level is counted with one addition per node
+// and multiplied out once. A leaf of the tree is counted and sized as soon as
+// its parent is handled instead of being queued, since nothing lies beyond it.
 static void dfs(int32_t parent, int32_t v, int32_t depth) {
-    int32_t top = 0;
-    stk[top++] = v;
-    from[v] = parent;
-    depthOf[v] = depth;
-    while (top > 0) {
-        int32_t x = stk[--top];
-        int64_t d = depthOf[x];
-        if (p[x]) ++newcntP, newP += d, newSP += d * d;
-        if (q[x]) ++newcntQ, newQ += d, newSQ += d * d;
-        for (int32_t j = off[x + 1] - 1; j >= off[x]; --j) {
-            int32_t u = adj[j];
-            if (u != from[x] && sz[u] >= 0)
-                from[u] = x, depthOf[u] = depthOf[x] + 1, stk[top++] = u;
+    int64_t cp = 0, cq = 0, sp = 0, sq = 0, ssp = 0, ssq = 0;
+    auto account = [&](u64 counts,
+                       int64_t d) { // one level's packed counts, at depth d
+        const int64_t np = static_cast<int64_t>(counts & (kQ - 1));
+        const int64_t nq = static_cast<int64_t>(counts >> 32);
+        cp += np, sp += np * d, ssp += np * d * d;
+        cq += nq, sq += nq * d, ssq += nq * d * d;
+    };
+    walk[0] = v, walkFrom[0] = parent;
+    int32_t head = 0, tail = 1, levelEnd = 1;
+    u64 level = 0, next = 0; // packed counts of the current and of the next level
+    while (head < tail) {
+        const int32_t x = walk[head], px = walkFrom[head];
+        ++head;
+        level += flags(x);
+        int32_t size = 1;
+        for (int32_t j = off[x], end = off[x + 1]; j < end; ++j) {
+            const int32_t u = adj[j];
+            if (u == px || sz[u] < 0) continue;
+            if (isLeaf(u)) {
+                sz[u] = 1, ++size;
+                next += flags(u);
+            } else {
+                walk[tail] = u, walkFrom[tail] = x, ++tail;
+            }
+        }
+        sz[x] = size;
+        if (head == levelEnd) {
+            account(level, depth++);
+            level = next, next = 0, levelEnd = tail;
         }
     }
+    account(level, depth); // leaves one level below the last queued one
+    newcntP = cp, newcntQ = cq, newP = sp, newQ = sq, newSP = ssp, newSQ = ssq;
+    walked = tail;
+    dosize();
 }
 
 static u128 mul(int64_t a, int64_t b) {
     return u128(static_cast<u64>(a)) * static_cast<u64>(b);
 }
 
-// Counts every pair whose path passes through c inside c's component, branch by branch.
+// Counts every pair whose path passes through c inside c's component, branch by
+// branch.
 static void count(int32_t c) {
-    cntP = p[c], cntQ = q[c]; // c itself, at depth 0
+    cntP = pq[c] & 1, cntQ = pq[c] >> 1; // c itself, at depth 0
     for (int32_t j = off[c]; j < off[c + 1]; ++j) {
-        int32_t u = adj[j];
+        const int32_t u = adj[j];
         if (sz[u] < 0) continue;
         dfs(c, u, 1);
         ans += mul(cntQ, newSP) + mul(cntP, newSQ);
@@ -431,20 +611,26 @@ static void count(int32_t c) {
     cntP = cntQ = P = Q = SP = SQ = 0;
 }
 
-// One decomposition step on the component entered at r: size it, find its centroid, count the
-// pairs through it, remove it, and decompose each remaining branch in adjacency order.
+// One decomposition step on the component entered at r, whose sizes rooted at r
+// are fresh: find its centroid, count the pairs through it, remove it, and
+// decompose each remaining branch in adjacency order. A branch of one node
+// holds no pair and is its own centroid: it is removed at once.
 static void dnc(int32_t r) {
-    dosize(r, r);
-    int32_t c = centroid(r, r, sz[r] >> 1);
+    const int32_t c = centroid(r, r, sz[r] >> 1);
     count(c);
     sz[c] = -1;
-    for (int32_t j = off[c]; j < off[c + 1]; ++j)
-        if (sz[adj[j]] >= 0) dnc(adj[j]);
+    for (int32_t j = off[c]; j < off[c + 1]; ++j) {
+        const int32_t g = adj[j];
+        if (sz[g] == 1)
+            sz[g] = -1;
+        else if (sz[g] > 1)
+            dnc(g);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
-// Printing: the exact sum reduced by |mod|, so the result is never negative. mod is 0 only
-// when the tree has no edge, and then the sum is 0.
+// Printing: the exact sum reduced by |mod|, so the result is never negative.
+// mod is 0 only when the tree has no edge, and then the sum is 0.
 
 static void printAnswer() {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
@@ -466,7 +652,8 @@ static void printAnswer() {
 int main() {
     readInput();
     buildAdjacency();
-    dnc(1);
+    relabel();
+    dnc(0);
     printAnswer();
     return 0;
 }
