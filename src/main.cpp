@@ -76,7 +76,7 @@ static int32_t* const order = orderPool; // walk id -> input id, while renumberi
 // neighbours, in the same order as by input id.
 static int32_t* const adj = edgePool;
 static int32_t* const off = orderPool;
-static uint8_t pq[M];                // bit 0: the node is in set P; bit 1: in set Q
+static uint8_t pq[M]; // bit 0: the node is in set P; bit 1: in set Q; bit 2: a leaf of the tree
 static int32_t* const sz = adj0Pool; // -1: removed (already a centroid); else the last size
 static int32_t tree;                 // the number of nodes of the tree
 
@@ -237,7 +237,7 @@ static const char* tokenText(bool quoted) {
 // whitespace, all inside the buffer. It gives up on anything else (the buffer's
 // end, a long or bad token), leaving pos at the token's first byte for the
 // careful reader below, which handles every case.
-static inline bool quickToken(int64_t& value) {
+[[gnu::always_inline]] static inline bool quickToken(int64_t& value) {
     const unsigned char* s = buf + pos;
     while (isSpace(*s)) {
         if (*s == '\n') ++line, lineStart = base + static_cast<u64>(s - buf) + 1;
@@ -299,7 +299,8 @@ static inline bool quickToken(int64_t& value) {
     return true;
 }
 
-static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
+[[gnu::always_inline]] static inline bool readToken(Field f, int64_t i, int64_t total,
+                                                    int64_t& value) {
     return quickToken(value) || carefulToken(f, i, total, value);
 }
 
@@ -322,7 +323,7 @@ static int32_t readSetSize(Field f) {
                kMaxId);
 }
 
-static int32_t readId(Field f, int64_t i, int64_t total) {
+[[gnu::always_inline]] static inline int32_t readId(Field f, int64_t i, int64_t total) {
     int64_t v = 0;
     if (!readToken(f, i, total, v) || static_cast<u64>(v) > kMaxId) dieIdRange(f, i, total);
     return static_cast<int32_t>(v);
@@ -465,7 +466,7 @@ static void relabel() {
         const int32_t x = order[id];
         off[id] = at;
         for (int32_t j = off0[x]; j < off0[x + 1]; ++j) adj[at++] = nid[adj0[j]];
-        pq[id] = static_cast<uint8_t>(p[x] | q[x] << 1);
+        pq[id] = static_cast<uint8_t>(p[x] | q[x] << 1 | (off0[x + 1] - off0[x] == 1) << 2);
     }
     off[tree] = at;
     // Sizes: in a preorder a node's parent is its only neighbour with a smaller
@@ -524,16 +525,14 @@ static int32_t centroid(int32_t parent, int32_t v, int32_t half) {
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 
-static bool isLeaf(int32_t v) {
-    return off[v + 1] - off[v] == 1;
-}
+constexpr unsigned kLeaf = 4; // the bit of pq that marks a leaf
 
 // Both flags of a node as two 32-bit counters in one word, P low and Q high, so
 // that one addition counts a node in both sets; no count can reach 2^32.
 constexpr u64 kQ = u64{1} << 32;
 static constexpr u64 kPacked[4] = {0, 1, kQ, kQ + 1};
 static u64 flags(int32_t v) {
-    return kPacked[pq[v]];
+    return kPacked[pq[v] & 3];
 }
 
 // Completes the sizes of the nodes the last walk queued. Each holds 1 plus its
@@ -571,7 +570,7 @@ static void dfs(int32_t parent, int32_t v, int32_t depth) {
         for (int32_t j = off[x], end = off[x + 1]; j < end; ++j) {
             const int32_t u = adj[j];
             if (u == px || sz[u] < 0) continue;
-            if (isLeaf(u)) {
+            if (pq[u] & kLeaf) {
                 sz[u] = 1, ++size;
                 next += flags(u);
             } else {
@@ -597,7 +596,7 @@ static u128 mul(int64_t a, int64_t b) {
 // Counts every pair whose path passes through c inside c's component, branch by
 // branch.
 static void count(int32_t c) {
-    cntP = pq[c] & 1, cntQ = pq[c] >> 1; // c itself, at depth 0
+    cntP = pq[c] & 1, cntQ = pq[c] >> 1 & 1; // c itself, at depth 0
     for (int32_t j = off[c]; j < off[c + 1]; ++j) {
         const int32_t u = adj[j];
         if (sz[u] < 0) continue;
