@@ -1,0 +1,226 @@
+// Runs the built sqdist the way a user does: in a fresh directory of its own, with ".2.in"
+// written there (or deliberately missing, or a directory in its place), and collects what the
+// process did: how it ended, everything on stdout and everything on stderr.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace runner {
+
+enum class Input {
+    File,      // ".2.in" holds Options::content, byte for byte
+    NoFile,    // the working directory is empty
+    Directory, // ".2.in" is a directory
+};
+
+struct Options {
+    Input input = Input::File;
+    std::string content;
+    size_t stackLimitBytes = 0; // soft RLIMIT_STACK for the child; 0 keeps the inherited one
+    double timeoutSeconds = 60;
+};
+
+struct Result {
+    bool exited = false;   // ended through exit(); exitCode is meaningful
+    int exitCode = -1;     //
+    int signal = 0;        // the signal that ended it, if it did not exit
+    bool timedOut = false; // killed by us after Options::timeoutSeconds
+    std::string out, err;
+    double seconds = 0;
+
+    bool cleanExit() const { return exited && exitCode == 0 && !timedOut; }
+
+    std::string status() const {
+        if (timedOut) return "killed after timeout";
+        if (exited) return "exit " + std::to_string(exitCode);
+        return std::string("signal ") + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    }
+};
+
+namespace detail {
+
+[[noreturn]] inline void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// A directory under $TMPDIR (or /tmp) that removes itself with everything in it.
+class TempDir {
+  public:
+    TempDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/sqdist-test-XXXXXX";
+        if (!mkdtemp(tmpl.data())) fail("mkdtemp " + tmpl);
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+class Pipe {
+  public:
+    Pipe() {
+        if (pipe2(fd_, O_CLOEXEC) != 0) fail("pipe2");
+    }
+    ~Pipe() {
+        closeRead();
+        closeWrite();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int readEnd() const { return fd_[0]; }
+    int writeEnd() const { return fd_[1]; }
+    void closeRead() { closeFd(fd_[0]); }
+    void closeWrite() { closeFd(fd_[1]); }
+
+  private:
+    static void closeFd(int& fd) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+    int fd_[2] = {-1, -1};
+};
+
+} // namespace detail
+
+inline Result run(const std::string& binary, const Options& opt) {
+    using Clock = std::chrono::steady_clock;
+    detail::TempDir dir;
+    const std::string inPath = dir.path() + "/.2.in";
+    switch (opt.input) {
+    case Input::File: {
+        std::ofstream f(inPath, std::ios::binary);
+        f.write(opt.content.data(), static_cast<std::streamsize>(opt.content.size()));
+        if (!f.flush()) detail::fail("writing " + inPath);
+        break;
+    }
+    case Input::NoFile:
+        break;
+    case Input::Directory:
+        if (mkdir(inPath.c_str(), 0755) != 0) detail::fail("mkdir " + inPath);
+        break;
+    }
+
+    detail::Pipe out, err;
+    // Everything the child needs is prepared before fork: between fork and exec it only makes
+    // system calls.
+    std::string argv0 = binary;
+    char* argv[] = {argv0.data(), nullptr};
+    const std::string& cwd = dir.path();
+    const char* devNull = "/dev/null";
+
+    const auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid < 0) detail::fail("fork");
+    if (pid == 0) {
+        int in = open(devNull, O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || dup2(out.writeEnd(), 1) < 0 || dup2(err.writeEnd(), 2) < 0)
+            _exit(126);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (opt.stackLimitBytes) {
+            rlimit rl{};
+            if (getrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
+            rl.rlim_cur = opt.stackLimitBytes;
+            if (rl.rlim_max != RLIM_INFINITY && rl.rlim_max < rl.rlim_cur)
+                rl.rlim_cur = rl.rlim_max;
+            if (setrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
+        }
+        execv(argv[0], argv);
+        const char msg[] = "runner: execv failed\n";
+        [[maybe_unused]] auto ignored = write(2, msg, sizeof msg - 1);
+        _exit(127);
+    }
+    out.closeWrite();
+    err.closeWrite();
+
+    Result r;
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(opt.timeoutSeconds));
+    pollfd fds[2] = {{out.readEnd(), POLLIN, 0}, {err.readEnd(), POLLIN, 0}};
+    std::string* sinks[2] = {&r.out, &r.err};
+    int streams = 2;
+    char buf[1 << 16];
+    while (streams > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            r.timedOut = true;
+            break;
+        }
+        int ready = poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            detail::fail("poll");
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t got = read(fds[i].fd, buf, sizeof buf);
+            if (got > 0) {
+                sinks[i]->append(buf, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1; // end of stream: the child closed it (or exited)
+                --streams;
+            }
+        }
+    }
+    // The pipes may close before the process is gone (or never, if it hangs): wait with the
+    // same deadline.
+    int status = 0;
+    unsigned pause = 20;
+    for (;;) {
+        pid_t w = r.timedOut ? 0 : waitpid(pid, &status, WNOHANG);
+        if (w == pid) break;
+        if (w < 0 && errno != EINTR) detail::fail("waitpid");
+        if (r.timedOut || Clock::now() >= deadline) {
+            r.timedOut = true;
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        usleep(pause);
+        pause = std::min(pause * 2, 20000u); // an exiting child is reaped within microseconds
+    }
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (WIFEXITED(status)) {
+        r.exited = true;
+        r.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        r.signal = WTERMSIG(status);
+    }
+    return r;
+}
+
+inline Result run(const std::string& binary, const std::string& content, size_t stackLimit = 0,
+                  double timeoutSeconds = 60) {
+    Options o;
+    o.content = content;
+    o.stackLimitBytes = stackLimit;
+    o.timeoutSeconds = timeoutSeconds;
+    return run(binary, o);
+}
+
+} // namespace runner

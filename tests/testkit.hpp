@@ -1,0 +1,442 @@
+// What the test files share: where the program is, how to check one run of it, and the random
+// material (tree shapes beyond treegen's, labelings, node sets, moduli, token layouts).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <queue>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "oracle.hpp"
+#include "runner.hpp"
+#include "treegen.hpp"
+
+#ifndef SQDIST_BIN
+#error "SQDIST_BIN must name the sqdist executable under test"
+#endif
+
+namespace testkit {
+
+using treegen::Case;
+using treegen::Edge;
+
+// The program under test: the one built with these tests, unless SQDIST_TEST_BINARY names
+// another (a build elsewhere, a deliberately broken copy to see that the tests notice).
+inline const std::string& binary() {
+    static const std::string path = [] {
+        const char* other = std::getenv("SQDIST_TEST_BINARY");
+        return std::string(other && *other ? other : SQDIST_BIN);
+    }();
+    return path;
+}
+
+#ifdef SQDIST_TESTS_SANITIZED
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// Random case counts: the sanitized program is several times slower, so it gets half of
+// them. SQDIST_TEST_SCALE (a factor, e.g. 10 for a long soak) multiplies either.
+inline int scaled(int count) {
+    double f = kSanitized ? 0.5 : 1.0;
+    if (const char* s = std::getenv("SQDIST_TEST_SCALE")) f *= std::atof(s);
+    return std::max(1, static_cast<int>(count * f));
+}
+
+// Generous: only there to turn a hang into a failure.
+inline double timeoutSeconds() {
+    return kSanitized ? 600 : 120;
+}
+
+inline constexpr size_t kSmallStack = 512 * 1024;
+
+inline std::string excerpt(const std::string& s, size_t limit = 600) {
+    std::string shown = s.size() <= limit ? s : s.substr(0, limit);
+    std::string out;
+    for (unsigned char ch : shown) {
+        if (ch == '\n')
+            out += "\\n\n";
+        else if (ch == '\r')
+            out += "\\r";
+        else if (ch == '\t')
+            out += "\\t";
+        else if (ch == '\v')
+            out += "\\v";
+        else if (ch == '\f')
+            out += "\\f";
+        else if (ch < 32 || ch >= 127) {
+            const char* hex = "0123456789abcdef";
+            out += "\\x", out += hex[ch >> 4], out += hex[ch & 15];
+        } else
+            out += static_cast<char>(ch);
+    }
+    if (s.size() > limit) out += "... (" + std::to_string(s.size()) + " bytes in all)";
+    return out;
+}
+
+// One run of the program on `content`: it must exit 0, print exactly `expected` and a newline,
+// and write nothing to stderr.
+inline ::testing::AssertionResult
+printsExactly(const std::string& content, const std::string& expected, size_t stackLimit = 0) {
+    runner::Result r = runner::run(binary(), content, stackLimit, timeoutSeconds());
+    if (r.cleanExit() && r.out == expected + "\n" && r.err.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected \"" << expected << "\\n\", exit 0, empty stderr\n"
+           << "got " << r.status() << " after " << r.seconds << " s\n"
+           << "stdout: \"" << excerpt(r.out, 200) << "\"\n"
+           << "stderr: \"" << excerpt(r.err, 400) << "\"\n"
+           << "input:\n"
+           << excerpt(content);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree shapes: treegen's, plus two of our own.
+
+enum class Kind {
+    Path,
+    Star,
+    Binary,
+    Caterpillar,
+    Broom,
+    Random,
+    DeepRandom,
+    Spider,
+    Uniform, // uniformly random labelled tree (Pruefer sequence): depth about sqrt(n)
+    Mixed,   // long runs, bushes and random attachments interleaved
+};
+
+static_assert(static_cast<int>(Kind::Spider) == static_cast<int>(treegen::Shape::Spider),
+              "the first kinds are treegen's shapes, in its order");
+
+inline const std::vector<Kind>& allKinds() {
+    static const std::vector<Kind> k = {
+        Kind::Path,   Kind::Star,       Kind::Binary, Kind::Caterpillar, Kind::Broom,
+        Kind::Random, Kind::DeepRandom, Kind::Spider, Kind::Uniform,     Kind::Mixed};
+    return k;
+}
+
+inline std::string kindName(Kind k) {
+    switch (k) {
+    case Kind::Uniform:
+        return "uniform";
+    case Kind::Mixed:
+        return "mixed";
+    default:
+        return treegen::shapeName(static_cast<treegen::Shape>(k));
+    }
+}
+
+inline void PrintTo(Kind k, std::ostream* os) {
+    *os << kindName(k);
+}
+
+inline std::vector<Edge> prueferEdges(int n, std::mt19937_64& rng) {
+    std::vector<Edge> e;
+    if (n < 2) return e;
+    std::vector<int> seq(n - 2), degree(n, 1);
+    for (int& x : seq) x = static_cast<int>(rng() % static_cast<uint64_t>(n)), ++degree[x];
+    std::priority_queue<int, std::vector<int>, std::greater<>> leaves;
+    for (int v = 0; v < n; ++v)
+        if (degree[v] == 1) leaves.push(v);
+    for (int x : seq) {
+        int leaf = leaves.top();
+        leaves.pop();
+        e.emplace_back(x, leaf);
+        if (--degree[x] == 1) leaves.push(x);
+    }
+    int a = leaves.top();
+    leaves.pop();
+    e.emplace_back(a, leaves.top());
+    return e;
+}
+
+inline std::vector<Edge> mixedEdges(int n, std::mt19937_64& rng) {
+    std::vector<Edge> e;
+    for (int v = 1; v < n; ++v) {
+        int parent = 0;
+        switch (rng() % 5) {
+        case 0:
+        case 1:
+            parent = v - 1;
+            break;
+        case 2:
+            parent = static_cast<int>(rng() % static_cast<uint64_t>(v));
+            break;
+        case 3:
+            parent = std::max(0, v - 1 - static_cast<int>(rng() % 6));
+            break;
+        case 4:
+            parent = static_cast<int>(rng() % static_cast<uint64_t>(std::min(v, 4)));
+            break;
+        }
+        e.emplace_back(parent, v);
+    }
+    return e;
+}
+
+inline std::vector<Edge> kindEdges(Kind k, int n, std::mt19937_64& rng) {
+    switch (k) {
+    case Kind::Uniform:
+        return prueferEdges(n, rng);
+    case Kind::Mixed:
+        return mixedEdges(n, rng);
+    default:
+        return treegen::shapeEdges(static_cast<treegen::Shape>(k), n, rng);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labelings: which id each node of the shape gets in the file.
+
+enum class Labeling {
+    Ordered,  // node v is id v+1: id 1 is the root of the shape
+    Shuffled, // the ids 1..n in a random order
+    Random,   // n distinct ids from all of 0..100009, id 1 on a random node
+};
+
+inline const char* labelingName(Labeling l) {
+    switch (l) {
+    case Labeling::Ordered:
+        return "ordered";
+    case Labeling::Shuffled:
+        return "shuffled";
+    case Labeling::Random:
+        return "random";
+    }
+    return "?";
+}
+
+inline void PrintTo(Labeling l, std::ostream* os) {
+    *os << labelingName(l);
+}
+
+inline std::vector<int> labels(Labeling l, int n, std::mt19937_64& rng) {
+    switch (l) {
+    case Labeling::Ordered:
+        return treegen::orderedIds(n);
+    case Labeling::Shuffled: {
+        auto ids = treegen::orderedIds(n);
+        std::shuffle(ids.begin(), ids.end(), rng);
+        return ids;
+    }
+    case Labeling::Random:
+        return treegen::randomIds(n, static_cast<int>(rng() % static_cast<uint64_t>(n)), rng);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Node sets.
+
+// `count` ids of 0..100009 that are not in `treeIds` (fewer if there are not that many).
+inline std::vector<int> outsideIds(const std::vector<int>& treeIds, int count,
+                                   std::mt19937_64& rng) {
+    std::vector<int> sorted = treeIds;
+    std::sort(sorted.begin(), sorted.end());
+    auto inTree = [&](int id) { return std::binary_search(sorted.begin(), sorted.end(), id); };
+    std::vector<int> out;
+    if (sorted.size() * 2 < static_cast<size_t>(treegen::kMaxNodes)) {
+        while (static_cast<int>(out.size()) < count) {
+            // ids at the ends of the range are the likeliest to be mishandled: favour them
+            int id = rng() % 4 == 0 ? (rng() & 1 ? 0 : treegen::kMaxId)
+                                    : static_cast<int>(rng() % treegen::kMaxNodes);
+            if (!inTree(id))
+                out.push_back(id);
+            else if (rng() % 4 == 0)
+                break; // 0 and 100009 may both be in the tree
+        }
+    } else {
+        std::vector<int> free;
+        for (int id = 0; id <= treegen::kMaxId; ++id)
+            if (!inTree(id)) free.push_back(id);
+        for (int i = 0; i < count && !free.empty(); ++i) out.push_back(free[rng() % free.size()]);
+    }
+    return out;
+}
+
+// A random set over the tree's ids: empty, one id, sparse, half, or all of them; sometimes with
+// repeated ids and ids that are not in the tree, in tree order or shuffled.
+inline std::vector<int> randomSet(const std::vector<int>& treeIds, std::mt19937_64& rng) {
+    std::vector<int> s;
+    switch (rng() % 6) {
+    case 0:
+        break;
+    case 1:
+        s.push_back(treeIds[rng() % treeIds.size()]);
+        break;
+    case 2:
+        s = treegen::subset(treeIds, 0.05, rng);
+        break;
+    case 3:
+        s = treegen::subset(treeIds, 0.5, rng);
+        break;
+    default:
+        s = treeIds;
+        break;
+    }
+    if (!s.empty() && rng() % 3 == 0) {
+        size_t extra = 1 + rng() % (s.size() / 2 + 1);
+        for (size_t i = 0; i < extra; ++i) s.push_back(s[rng() % s.size()]);
+    }
+    if (rng() % 3 == 0)
+        for (int id : outsideIds(treeIds, 1 + static_cast<int>(rng() % 3), rng)) s.push_back(id);
+    if (rng() & 1) std::shuffle(s.begin(), s.end(), rng);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moduli. 1518500250 is the largest modulus for which two residues' product plus another fits
+// a signed 64-bit value; past it a program needs wider arithmetic, up to |INT64_MIN| = 2^63.
+
+inline long long randomMod(std::mt19937_64& rng) {
+    auto uniform = [&](long long lo, long long hi) {
+        return std::uniform_int_distribution<long long>(lo, hi)(rng);
+    };
+    static const long long edges[] = {1,
+                                      2,
+                                      3,
+                                      1518500249,
+                                      1518500250,
+                                      1518500251,
+                                      2147483647,
+                                      2147483648LL,
+                                      4294967295LL,
+                                      4294967296LL,
+                                      4294967297LL,
+                                      3037000499LL,
+                                      3037000500LL,
+                                      1LL << 62,
+                                      (1LL << 62) + 1,
+                                      LLONG_MAX - 1,
+                                      LLONG_MAX};
+    long long m = 1;
+    switch (rng() % 8) {
+    case 0:
+        m = uniform(1, 30);
+        break;
+    case 1:
+    case 2:
+        m = uniform(1, 1518500250);
+        break;
+    case 3:
+        m = uniform(1518500251LL, LLONG_MAX);
+        break;
+    case 4:
+        m = edges[rng() % std::size(edges)];
+        break;
+    case 5:
+        m = uniform(1, 1000000);
+        break;
+    case 6:
+        return LLONG_MIN;
+    case 7:
+        m = uniform(1, LLONG_MAX);
+        break;
+    }
+    return rng() % 3 == 0 ? -m : m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole cases.
+
+struct Generated {
+    Case c;
+    std::vector<int> ids; // the tree's node ids
+    std::string what;     // shape, size and labeling, for failure messages
+};
+
+inline Generated makeCase(Kind kind, int n, Labeling lab, std::mt19937_64& rng) {
+    Generated g;
+    g.c.edges = kindEdges(kind, n, rng);
+    g.ids = labels(lab, n, rng);
+    treegen::relabel(g.c.edges, g.ids);
+    bool scrambled = rng() % 4 != 0;
+    if (scrambled) treegen::scramble(g.c.edges, rng);
+    g.c.n = n <= 1 && rng() % 2 ? 0 : n; // a lone node may be announced as n = 0 or 1
+    g.c.P = randomSet(g.ids, rng);
+    g.c.Q = randomSet(g.ids, rng);
+    g.c.mod = randomMod(rng);
+    g.what = kindName(kind) + " n=" + std::to_string(n) + " labels=" + labelingName(lab) +
+             (scrambled ? " scrambled" : "") + " |P|=" + std::to_string(g.c.P.size()) +
+             " |Q|=" + std::to_string(g.c.Q.size()) + " mod=" + std::to_string(g.c.mod);
+    return g;
+}
+
+inline std::string expected(const Case& c, oracle::u128 exact) {
+    return std::to_string(oracle::reduce(exact, c.mod));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens and layouts.
+
+inline std::vector<std::string> tokens(const Case& c) {
+    std::vector<std::string> t = {std::to_string(c.n), std::to_string(c.P.size()),
+                                  std::to_string(c.Q.size()), std::to_string(c.mod)};
+    for (auto [u, v] : c.edges) t.push_back(std::to_string(u)), t.push_back(std::to_string(v));
+    for (int x : c.P) t.push_back(std::to_string(x));
+    for (int x : c.Q) t.push_back(std::to_string(x));
+    return t;
+}
+
+// The same value written differently: a "+" sign, leading zeros, "-0" for zero.
+inline std::string respell(const std::string& tok, std::mt19937_64& rng) {
+    bool negative = tok[0] == '-';
+    std::string digits = negative ? tok.substr(1) : tok;
+    std::string zeros(rng() % 4 == 0 ? rng() % 25 : rng() % 3, '0');
+    std::string sign = negative ? "-" : "";
+    if (!negative && rng() % 3 == 0) sign = digits == "0" && rng() % 2 ? "-" : "+";
+    return sign + zeros + digits;
+}
+
+inline std::string randomSpace(std::mt19937_64& rng) {
+    static const char ws[] = {' ', '\t', '\n', '\v', '\f', '\r'};
+    std::string s;
+    int len = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 6 : 2));
+    for (int i = 0; i < len; ++i) s += ws[rng() % 6];
+    return s;
+}
+
+inline std::string join(const std::vector<std::string>& toks, const std::string& sep) {
+    std::string s;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        if (i) s += sep;
+        s += toks[i];
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A plain reader of the file's tokens, so the oracles can be checked on the hand-worked files.
+
+inline Case parse(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<long long> v;
+    std::string tok;
+    while (in >> tok) v.push_back(std::stoll(tok));
+    Case c;
+    if (v.empty()) return c;
+    size_t at = 0;
+    auto next = [&] { return v.at(at++); };
+    c.n = static_cast<int>(next());
+    long long m = next(), k = next();
+    c.mod = next();
+    for (long long i = 1; i < c.n; ++i) {
+        int a = static_cast<int>(next());
+        c.edges.emplace_back(a, static_cast<int>(next()));
+    }
+    for (long long i = 0; i < m; ++i) c.P.push_back(static_cast<int>(next()));
+    for (long long i = 0; i < k; ++i) c.Q.push_back(static_cast<int>(next()));
+    return c;
+}
+
+} // namespace testkit
