@@ -1,0 +1,446 @@
+// Benchmark harness: times sqdist against the read-only baseline on six full-size shapes.
+//
+// Each shape is written afresh to <dir>/<shape>/.2.in from a fixed seed. Then, per shape, both
+// programs run a few warm-up times and after that in pairs (baseline and sqdist back to back,
+// the order flipped every other pair so neither always runs on the warmer machine). Every run
+// is fork + chdir + execv with stdout on a pipe; the wall time spans fork..wait4 on
+// CLOCK_MONOTONIC, and the peak memory is wait4's ru_maxrss.
+//
+// The ratio column is the median of the per-pair ratios sqdist/baseline, which cancels most of
+// the slow drift of a noisy machine; the ratio of the two medians is shown beside it.
+//
+// ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
+// process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
+// generated in a short-lived child process, and this process stays small while it launches.
+
+#include "treegen.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sched.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef SQDIST_PATH
+#define SQDIST_PATH "sqdist"
+#endif
+#ifndef BASELINE_PATH
+#define BASELINE_PATH "readonly"
+#endif
+#ifndef BENCH_DATA_DIR
+#define BENCH_DATA_DIR "bench-data"
+#endif
+
+namespace {
+
+using treegen::Shape;
+
+constexpr int kN = treegen::kMaxId; // 100009 nodes, the largest the format allows
+constexpr long long kMod = 1000000007;
+
+struct ShapeCase {
+    const char* label;
+    Shape shape;
+    bool orderedIds; // ids 1..n along the growth order instead of random ids
+    bool scramble;   // shuffle the edge order and flip edges
+    uint64_t seed;
+};
+
+// Node 0 of every shape (the path's end, the star's centre, the binary root, the end of the
+// caterpillar's spine and of the broom's handle) is the one that gets id 1.
+const ShapeCase kCases[] = {
+    {"path", Shape::Path, true, false, 0x5eed0001},
+    {"random", Shape::Random, false, true, 0x5eed0002},
+    {"star", Shape::Star, false, true, 0x5eed0003},
+    {"binary", Shape::Binary, false, true, 0x5eed0004},
+    {"caterpillar", Shape::Caterpillar, false, true, 0x5eed0005},
+    {"broom", Shape::Broom, false, true, 0x5eed0006},
+};
+
+treegen::Case makeCase(const ShapeCase& sc) {
+    std::mt19937_64 rng(sc.seed);
+    treegen::Case c;
+    c.n = kN;
+    c.mod = kMod;
+    c.edges = treegen::shapeEdges(sc.shape, kN, rng);
+    std::vector<int> ids = sc.orderedIds ? treegen::orderedIds(kN) : treegen::randomIds(kN, 0, rng);
+    treegen::relabel(c.edges, ids);
+    if (sc.scramble) treegen::scramble(c.edges, rng);
+    c.P = ids;
+    c.Q = std::move(ids);
+    return c;
+}
+
+// Closed forms for the two shapes that have an obvious one, with P = Q = all n nodes, so a
+// wrong answer from a broken build shows up here too. Empty when there is none.
+std::string expectedAnswer(Shape s) {
+    const __int128 n = kN;
+    __int128 v;
+    if (s == Shape::Path) {
+        v = n * n * (n * n - 1) / 6; // sum over i, j in 0..n-1 of (i - j)^2
+    } else if (s == Shape::Star) {
+        v = 2 * (n - 1) + 4 * (n - 1) * (n - 2); // centre-leaf pairs at 1, leaf-leaf pairs at 2
+    } else {
+        return {};
+    }
+    return std::to_string(static_cast<long long>(v % kMod));
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool makeDir(const std::string& path) {
+    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+// Writes every selected case in a child process, so the megabytes it takes never count
+// towards this process's RSS (see the top of the file).
+bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& cases) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (!makeDir(dir)) {
+            std::perror(dir.c_str());
+            _exit(1);
+        }
+        for (const ShapeCase* sc : cases) {
+            std::string sub = dir + "/" + sc->label;
+            if (!makeDir(sub) || !writeFile(sub + "/.2.in", treegen::format(makeCase(*sc)))) {
+                std::perror(sub.c_str());
+                _exit(1);
+            }
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Run {
+    bool launched = false;
+    int status = 0; // as from wait4
+    double ms = 0;
+    long maxrssKiB = 0;
+    std::string out; // the first few KiB of stdout
+};
+
+double nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+Run runOnce(const std::string& exe, const std::string& cwd, int cpu) {
+    Run r;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return r;
+    r.out.reserve(4096);
+    double t0 = nowMs();
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return r;
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to execv.
+        if (cpu >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) dup2(devnull, 0);
+        dup2(fds[1], 1);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        char* const argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        execv(exe.c_str(), argv);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    for (;;) {
+        ssize_t got = read(fds[0], buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        size_t room = r.out.capacity() - r.out.size();
+        r.out.append(buf, std::min(room, static_cast<size_t>(got)));
+    }
+    close(fds[0]);
+    rusage ru{};
+    int status = 0;
+    while (wait4(pid, &status, 0, &ru) < 0 && errno == EINTR) {
+    }
+    double t1 = nowMs();
+    r.launched = true;
+    r.status = status;
+    r.ms = t1 - t0;
+    r.maxrssKiB = ru.ru_maxrss;
+    return r;
+}
+
+std::string describeStatus(int status) {
+    if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("signal ") + strsignal(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+// Exactly one non-empty line, ending in a newline.
+bool isSingleLine(const std::string& s) {
+    return s.size() >= 2 && s.back() == '\n' && s.find('\n') == s.size() - 1;
+}
+
+std::string printable(std::string s) {
+    if (s.size() > 200) s = s.substr(0, 200) + "...";
+    for (char& c : s)
+        if (c == '\n') c = '|';
+    return s;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+// The anonymous memory this process would hand down to a forked child, for the report.
+long rssAnonKiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "RssAnon: %ld", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+struct Options {
+    int pairs = 31;
+    int warmups = 3;
+    int cpu = -1;
+    bool raw = false;
+    std::string dir = BENCH_DATA_DIR;
+    std::string sqdist = SQDIST_PATH;
+    std::string baseline = BASELINE_PATH;
+    std::vector<std::string> only;
+};
+
+void usage(const char* argv0) {
+    std::fprintf(stderr,
+                 "usage: %s [--pairs N] [--warmups N] [--cpu K] [--dir DIR] [--shape NAME]...\n"
+                 "          [--raw] [--sqdist PATH] [--baseline PATH]\n"
+                 "  --pairs N     timed baseline/sqdist pairs per shape (default 31)\n"
+                 "  --warmups N   untimed runs of each program per shape first (default 3)\n"
+                 "  --cpu K       pin every timed program to CPU K\n"
+                 "  --dir DIR     where the generated inputs go (default %s)\n"
+                 "  --shape NAME  run only this shape (repeatable): path random star binary\n"
+                 "                caterpillar broom\n"
+                 "  --raw         also print every pair's two times\n",
+                 argv0, BENCH_DATA_DIR);
+}
+
+bool parseInt(const char* s, int lo, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (errno || end == s || *end || v < lo || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (a == "-h" || a == "--help") return false;
+        if (a == "--pairs") {
+            if (!(v = value()) || !parseInt(v, 1, o.pairs)) return false;
+        } else if (a == "--warmups") {
+            if (!(v = value()) || !parseInt(v, 0, o.warmups)) return false;
+        } else if (a == "--cpu") {
+            if (!(v = value()) || !parseInt(v, 0, o.cpu)) return false;
+        } else if (a == "--raw") {
+            o.raw = true;
+        } else if (a == "--dir") {
+            if (!(v = value())) return false;
+            o.dir = v;
+        } else if (a == "--sqdist") {
+            if (!(v = value())) return false;
+            o.sqdist = v;
+        } else if (a == "--baseline") {
+            if (!(v = value())) return false;
+            o.baseline = v;
+        } else if (a == "--shape") {
+            if (!(v = value())) return false;
+            o.only.emplace_back(v);
+        } else {
+            std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Row {
+    const char* label;
+    double sqdistMs, baselineMs, ratioOfPairs, ratioOfMedians;
+    double sqdistMiB, baselineMiB;
+    std::string answer;
+    std::string verdict; // "ok", "ok (matches closed form)", or what went wrong
+};
+
+// Checks one run; on failure says why in `why` (the first failure of a program wins).
+void check(const Run& r, const char* who, std::string& firstOut, std::string& why) {
+    if (!why.empty()) return;
+    if (!r.launched) {
+        why = std::string(who) + ": could not launch";
+    } else if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
+        why = std::string(who) + ": " + describeStatus(r.status);
+    } else if (!isSingleLine(r.out)) {
+        why = std::string(who) + ": output is not one line: \"" + printable(r.out) + "\"";
+    } else if (firstOut.empty()) {
+        firstOut = r.out;
+    } else if (r.out != firstOut) {
+        why = std::string(who) + ": output changed between runs: \"" + printable(firstOut) +
+              "\" then \"" + printable(r.out) + "\"";
+    }
+}
+
+Row benchShape(const ShapeCase& sc, const Options& o) {
+    const std::string cwd = o.dir + "/" + sc.label;
+    std::string sqOut, baseOut, sqWhy, baseWhy;
+
+    for (int i = 0; i < o.warmups; ++i) {
+        check(runOnce(o.baseline, cwd, o.cpu), "baseline", baseOut, baseWhy);
+        check(runOnce(o.sqdist, cwd, o.cpu), "sqdist", sqOut, sqWhy);
+    }
+
+    std::vector<double> sqMs, baseMs, ratios;
+    long sqRss = 0, baseRss = 0;
+    for (int i = 0; i < o.pairs; ++i) {
+        Run b, s;
+        if (i % 2 == 0) {
+            b = runOnce(o.baseline, cwd, o.cpu);
+            s = runOnce(o.sqdist, cwd, o.cpu);
+        } else {
+            s = runOnce(o.sqdist, cwd, o.cpu);
+            b = runOnce(o.baseline, cwd, o.cpu);
+        }
+        check(b, "baseline", baseOut, baseWhy);
+        check(s, "sqdist", sqOut, sqWhy);
+        sqMs.push_back(s.ms);
+        baseMs.push_back(b.ms);
+        ratios.push_back(s.ms / b.ms);
+        if (o.raw)
+            std::printf("%s pair %d: sqdist %.2f ms, baseline %.2f ms\n", sc.label, i, s.ms, b.ms);
+        sqRss = std::max(sqRss, s.maxrssKiB);
+        baseRss = std::max(baseRss, b.maxrssKiB);
+    }
+
+    Row row{};
+    row.label = sc.label;
+    row.sqdistMs = median(sqMs);
+    row.baselineMs = median(baseMs);
+    row.ratioOfPairs = median(ratios);
+    row.ratioOfMedians = row.sqdistMs / row.baselineMs;
+    row.sqdistMiB = static_cast<double>(sqRss) / 1024;
+    row.baselineMiB = static_cast<double>(baseRss) / 1024;
+    if (!sqOut.empty()) row.answer = sqOut.substr(0, sqOut.size() - 1);
+
+    std::string expected = expectedAnswer(sc.shape);
+    if (!sqWhy.empty()) {
+        row.verdict = "FAIL " + sqWhy;
+    } else if (!baseWhy.empty()) {
+        row.verdict = "FAIL " + baseWhy;
+    } else if (!expected.empty() && row.answer != expected) {
+        row.verdict = "FAIL sqdist: expected " + expected;
+    } else {
+        row.verdict = expected.empty() ? "ok" : "ok (matches closed form)";
+    }
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        usage(argv[0]);
+        return 2;
+    }
+
+    std::vector<const ShapeCase*> cases;
+    for (const ShapeCase& sc : kCases)
+        if (o.only.empty() || std::find(o.only.begin(), o.only.end(), sc.label) != o.only.end())
+            cases.push_back(&sc);
+    if (cases.empty()) {
+        std::fprintf(stderr, "no shape selected\n");
+        return 2;
+    }
+    for (const std::string* exe : {&o.sqdist, &o.baseline}) {
+        if (access(exe->c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "not executable: %s\n", exe->c_str());
+            return 2;
+        }
+    }
+
+    std::printf("sqdist:   %s\nbaseline: %s\ninputs:   %s/<shape>/.2.in (n = %d, P = Q = all "
+                "nodes, mod = %lld)\n",
+                o.sqdist.c_str(), o.baseline.c_str(), o.dir.c_str(), kN, kMod);
+    if (!generateAll(o.dir, cases)) {
+        std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
+        return 1;
+    }
+    std::printf("%d warm-ups each, then %d alternating pairs per shape%s; times are medians of "
+                "wall clock fork..wait4\n",
+                o.warmups, o.pairs,
+                o.cpu >= 0 ? (", pinned to CPU " + std::to_string(o.cpu)).c_str() : "");
+    std::printf("ratio = median of per-pair sqdist/baseline; ratio of medians beside it; peak "
+                "RSS = max ru_maxrss over the timed runs\n");
+    std::printf(
+        "(this harness's anonymous RSS, inherited into each child's ru_maxrss: %ld KiB)\n\n",
+        rssAnonKiB());
+    std::fflush(stdout);
+
+    std::vector<Row> rows;
+    for (const ShapeCase* sc : cases) rows.push_back(benchShape(*sc, o));
+
+    std::printf("| %-11s | %9s | %11s | %6s | %9s | %9s | %11s |\n", "shape", "sqdist ms",
+                "baseline ms", "ratio", "med/med", "sqdist MiB", "baseline MiB");
+    std::printf("|-------------|-----------|-------------|--------|-----------|------------|------"
+                "--------|\n");
+    for (const Row& r : rows)
+        std::printf("| %-11s | %9.2f | %11.2f | %6.2f | %9.2f | %10.1f | %12.1f |\n", r.label,
+                    r.sqdistMs, r.baselineMs, r.ratioOfPairs, r.ratioOfMedians, r.sqdistMiB,
+                    r.baselineMiB);
+    std::printf("\nsqdist output per shape:\n");
+    bool allOk = true;
+    for (const Row& r : rows) {
+        std::printf("  %-11s %-12s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
+                    r.verdict.c_str());
+        allOk = allOk && r.verdict.rfind("ok", 0) == 0;
+    }
+    return allOk ? 0 : 1;
+}
