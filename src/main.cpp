@@ -394,15 +394,6 @@ static void readInput() {
         addEdge(u, v, total);
     }
 
-    // With n - 1 edges and no cycle, the edges form one tree exactly when all of
-    // them hang together with node 1.
-    if (ne > 0) {
-        const int32_t root = findRoot(1);
-        for (int32_t j = 0; j < ne; ++j)
-            if (findRoot(edges[2 * j]) != root)
-                die(kInput, "node %d is not connected to node 1", edges[2 * j]);
-    }
-
     for (int32_t i = 1; i <= m; ++i) p[readId(kIdP, i, m)] = 1;
     for (int32_t i = 1; i <= k; ++i) q[readId(kIdQ, i, k)] = 1;
     // Whatever follows the last id of set Q is never looked at.
@@ -459,6 +450,15 @@ static void relabel() {
         for (int32_t j = off0[x + 1] - 1; j >= off0[x]; --j)
             if (adj0[j] != parent && !leafInput(adj0[j]))
                 stk[top] = adj0[j], stkFrom[top] = x, ++top;
+    }
+    // n - 1 edges without a cycle form one tree exactly when the walk from node 1
+    // reaches n nodes; otherwise name the smallest id that it did not reach.
+    if (tree != ne + 1) {
+        for (int32_t v = 0; v < M; ++v)
+            if (off0[v + 1] > off0[v] &&
+                !(static_cast<uint32_t>(nid[v]) < static_cast<uint32_t>(tree) &&
+                  order[nid[v]] == v))
+                die(kInput, "node %d is not connected to node 1", v);
     }
     // off takes over order's storage one entry behind the reads.
     int32_t at = 0;
