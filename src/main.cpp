@@ -76,9 +76,10 @@ static int32_t* const order = orderPool; // walk id -> input id, while renumberi
 // neighbours, in the same order as by input id.
 static int32_t* const adj = edgePool;
 static int32_t* const off = orderPool;
-static uint8_t pq[M]; // bit 0: the node is in set P; bit 1: in set Q; bit 2: a leaf of the tree
+static uint8_t pq[M];                // kInP, kInQ and kLeaf, see below
 static int32_t* const sz = adj0Pool; // -1: removed (already a centroid); else the last size
 static int32_t tree;                 // the number of nodes of the tree
+constexpr uint8_t kInP = 1, kInQ = 2, kLeaf = 4; // bits of pq: in set P, in set Q, a leaf
 
 // ---------------------------------------------------------------------------------------------
 // Error reporting: one line on stderr, "sqdist: <where>: <what>", then exit
@@ -389,8 +390,8 @@ static void readInput() {
         const int32_t u = readId(kEdge, i, total);
         const int64_t uLine = tokLine, uCol = tokCol;
         const int32_t v = readId(kEdge, i, total);
-        tokLine = uLine,
-        tokCol = uCol; // an edge's faults are reported at its first id
+        // An edge's faults are reported at its first id.
+        tokLine = uLine, tokCol = uCol;
         addEdge(u, v, total);
     }
 
@@ -439,8 +440,8 @@ static void relabel() {
     };
     auto leafInput = [](int32_t x) { return off0[x + 1] - off0[x] == 1; };
     int32_t top = 0;
-    stk[top] = 1, stkFrom[top] = 1,
-    ++top; // node 1 is its own parent: no neighbour equals it
+    // Node 1 is its own parent: no neighbour equals it.
+    stk[top] = 1, stkFrom[top] = 1, ++top;
     while (top > 0) {
         --top;
         const int32_t x = stk[top], parent = stkFrom[top];
@@ -466,7 +467,8 @@ static void relabel() {
         const int32_t x = order[id];
         off[id] = at;
         for (int32_t j = off0[x]; j < off0[x + 1]; ++j) adj[at++] = nid[adj0[j]];
-        pq[id] = static_cast<uint8_t>(p[x] | q[x] << 1 | (off0[x + 1] - off0[x] == 1) << 2);
+        pq[id] = static_cast<uint8_t>((p[x] ? kInP : 0) | (q[x] ? kInQ : 0) |
+                                      (leafInput(x) ? kLeaf : 0));
     }
     off[tree] = at;
     // Sizes: in a preorder a node's parent is its only neighbour with a smaller
@@ -525,14 +527,12 @@ static int32_t centroid(int32_t parent, int32_t v, int32_t half) {
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 
-constexpr unsigned kLeaf = 4; // the bit of pq that marks a leaf
-
-// Both flags of a node as two 32-bit counters in one word, P low and Q high, so
-// that one addition counts a node in both sets; no count can reach 2^32.
+// A node's membership of both sets as two 32-bit counters in one word, P low
+// and Q high, so that one addition counts it in both; no count can reach 2^32.
 constexpr u64 kQ = u64{1} << 32;
 static constexpr u64 kPacked[4] = {0, 1, kQ, kQ + 1};
-static u64 flags(int32_t v) {
-    return kPacked[pq[v] & 3];
+static u64 member(int32_t v) {
+    return kPacked[pq[v] & (kInP | kInQ)];
 }
 
 // Completes the sizes of the nodes the last walk queued. Each holds 1 plus its
@@ -552,8 +552,8 @@ static void dosize() {
 // its parent is handled instead of being queued, since nothing lies beyond it.
 static void dfs(int32_t parent, int32_t v, int32_t depth) {
     int64_t cp = 0, cq = 0, sp = 0, sq = 0, ssp = 0, ssq = 0;
-    auto account = [&](u64 counts,
-                       int64_t d) { // one level's packed counts, at depth d
+    // Adds one level's packed counts, at depth d.
+    auto account = [&](u64 counts, int64_t d) {
         const int64_t np = static_cast<int64_t>(counts & (kQ - 1));
         const int64_t nq = static_cast<int64_t>(counts >> 32);
         cp += np, sp += np * d, ssp += np * d * d;
@@ -565,14 +565,14 @@ static void dfs(int32_t parent, int32_t v, int32_t depth) {
     while (head < tail) {
         const int32_t x = walk[head], px = walkFrom[head];
         ++head;
-        level += flags(x);
+        level += member(x);
         int32_t size = 1;
         for (int32_t j = off[x], end = off[x + 1]; j < end; ++j) {
             const int32_t u = adj[j];
             if (u == px || sz[u] < 0) continue;
             if (pq[u] & kLeaf) {
                 sz[u] = 1, ++size;
-                next += flags(u);
+                next += member(u);
             } else {
                 walk[tail] = u, walkFrom[tail] = x, ++tail;
             }
@@ -596,7 +596,7 @@ static u128 mul(int64_t a, int64_t b) {
 // Counts every pair whose path passes through c inside c's component, branch by
 // branch.
 static void count(int32_t c) {
-    cntP = pq[c] & 1, cntQ = pq[c] >> 1 & 1; // c itself, at depth 0
+    cntP = pq[c] & kInP ? 1 : 0, cntQ = pq[c] & kInQ ? 1 : 0; // c itself, at depth 0
     for (int32_t j = off[c]; j < off[c + 1]; ++j) {
         const int32_t u = adj[j];
         if (sz[u] < 0) continue;

@@ -35,6 +35,9 @@ struct Options {
     std::string content;
     size_t stackLimitBytes = 0; // soft RLIMIT_STACK for the child; 0 keeps the inherited one
     double timeoutSeconds = 60;
+    int fileMode = -1;      // permission bits given to ".2.in" after writing it; -1 keeps them
+    std::string stdoutPath; // the child's stdout opened from this path (e.g. "/dev/full"), not
+                            // a pipe; Result::out then stays empty
 };
 
 struct Result {
@@ -116,6 +119,8 @@ inline Result run(const std::string& binary, const Options& opt) {
         std::ofstream f(inPath, std::ios::binary);
         f.write(opt.content.data(), static_cast<std::streamsize>(opt.content.size()));
         if (!f.flush()) detail::fail("writing " + inPath);
+        if (opt.fileMode >= 0 && chmod(inPath.c_str(), static_cast<mode_t>(opt.fileMode)) != 0)
+            detail::fail("chmod " + inPath);
         break;
     }
     case Input::NoFile:
@@ -132,13 +137,16 @@ inline Result run(const std::string& binary, const Options& opt) {
     char* argv[] = {argv0.data(), nullptr};
     const std::string& cwd = dir.path();
     const char* devNull = "/dev/null";
+    const char* outPath = opt.stdoutPath.empty() ? nullptr : opt.stdoutPath.c_str();
 
     const auto start = Clock::now();
     pid_t pid = fork();
     if (pid < 0) detail::fail("fork");
     if (pid == 0) {
         int in = open(devNull, O_RDONLY);
-        if (in < 0 || dup2(in, 0) < 0 || dup2(out.writeEnd(), 1) < 0 || dup2(err.writeEnd(), 2) < 0)
+        int toOut = outPath ? open(outPath, O_WRONLY) : out.writeEnd();
+        if (in < 0 || toOut < 0 || dup2(in, 0) < 0 || dup2(toOut, 1) < 0 ||
+            dup2(err.writeEnd(), 2) < 0)
             _exit(126);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         if (opt.stackLimitBytes) {
