@@ -245,6 +245,7 @@ static const char* tokenText(bool quoted) {
         ++s;
     }
     pos = tokStart = static_cast<size_t>(s - buf);
+    carryLen = 0; // whatever an earlier token carried over a refill is not this one's
     tokLine = line;
     tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
     const bool neg = *s == '-';
@@ -315,7 +316,7 @@ static int32_t readCount(Field f) {
 
 static int32_t readSetSize(Field f) {
     int32_t v = readCount(f);
-    if (v < 0) dieAtToken("%s must be 0 or more, found %d", describe(f, 0, 0), v);
+    if (v < 0) dieAtToken("%s must be 0 or more, found %s", describe(f, 0, 0), tokenText(false));
     return v;
 }
 
