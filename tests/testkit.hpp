@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <queue>
@@ -81,6 +82,26 @@ inline std::string excerpt(const std::string& s, size_t limit = 600) {
     }
     if (s.size() > limit) out += "... (" + std::to_string(s.size()) + " bytes in all)";
     return out;
+}
+
+// excerpt() of a long file, with the bytes around the position that a "sqdist: .2.in:L:C: ..."
+// message names, if it names one: a fault far into a file is rarely in its first lines.
+inline std::string excerptNear(const std::string& s, const std::string& message) {
+    const size_t head = 400;
+    if (s.size() <= head + 200) return excerpt(s, head + 200);
+    std::string out = excerpt(s, head);
+    long long line = 0, column = 0;
+    if (std::sscanf(message.c_str(), "sqdist: .2.in:%lld:%lld:", &line, &column) != 2) return out;
+    size_t at = 0;
+    for (long long l = 1; l < line && at < s.size(); ++l) {
+        at = s.find('\n', at);
+        at = at == std::string::npos ? s.size() : at + 1;
+    }
+    at = std::min(s.size(), at + static_cast<size_t>(column > 0 ? column - 1 : 0));
+    const size_t from = at > 120 ? at - 120 : 0;
+    return out + "\n[bytes " + std::to_string(from) + ".. of " + std::to_string(s.size()) +
+           ", line " + std::to_string(line) + " column " + std::to_string(column) + " at byte " +
+           std::to_string(at) + "]\n" + excerpt(s.substr(from, 240), 240);
 }
 
 // One run of the program on `content`: it must exit 0, print exactly `expected` and a newline,

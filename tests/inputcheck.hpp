@@ -1,0 +1,254 @@
+// An independent reading of ".2.in": says whether a file is a valid input and, if it is not,
+// the exact line sqdist must print on stderr. It shares no code with the program and keeps to
+// the plainest way of doing each step (split the whole file into tokens first, check each field
+// in the order the file gives them, find components by relabelling), so that the two can only
+// agree by both being right. The mutation test uses it on damaged files; the table of bad
+// inputs is checked against it too, so that the hand-written messages and this reading
+// confirm each other.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "treegen.hpp"
+
+namespace inputcheck {
+
+struct Verdict {
+    bool valid = false;
+    std::string message; // when invalid: the whole stderr line, without its newline
+    treegen::Case c;     // when valid: what the file says, for the oracles
+};
+
+namespace detail {
+
+struct Token {
+    std::string text;
+    long long line = 1, column = 1; // 1-based; columns count bytes, lines end at '\n' only
+};
+
+inline bool isSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+inline std::vector<Token> tokenize(const std::string& s) {
+    std::vector<Token> out;
+    long long line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < s.size();) {
+        if (isSpace(s[i])) {
+            if (s[i] == '\n') ++line, lineStart = i + 1;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < s.size() && !isSpace(s[j])) ++j;
+        out.push_back({s.substr(i, j - i), line, static_cast<long long>(i - lineStart) + 1});
+        i = j;
+    }
+    return out;
+}
+
+constexpr size_t kShown = 32;
+
+// A token inside a message: at most 32 bytes, then "..." if there were more.
+inline std::string asWritten(const std::string& t) {
+    return t.size() <= kShown ? t : t.substr(0, kShown) + "...";
+}
+
+inline std::string quoted(const std::string& t) {
+    static const char hex[] = "0123456789abcdef";
+    std::string o = "\"";
+    for (size_t i = 0; i < t.size() && i < kShown; ++i) {
+        const auto ch = static_cast<unsigned char>(t[i]);
+        if (ch == '"' || ch == '\\')
+            o += '\\', o += static_cast<char>(ch);
+        else if (ch >= 0x20 && ch <= 0x7e)
+            o += static_cast<char>(ch);
+        else
+            o += "\\x", o += hex[ch >> 4], o += hex[ch & 15];
+    }
+    if (t.size() > kShown) o += "...";
+    return o + "\"";
+}
+
+struct Number {
+    bool integer = false; // an optional sign and one or more decimal digits
+    bool fits64 = false;  // and the value is a signed 64-bit one
+    long long value = 0;
+};
+
+inline Number number(const std::string& t) {
+    Number r;
+    size_t at = t.empty() || (t[0] != '+' && t[0] != '-') ? 0 : 1;
+    if (at == t.size()) return r;
+    for (size_t i = at; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return r;
+    r.integer = true;
+    const bool negative = t[0] == '-';
+    std::string digits = t.substr(at);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() > 19) return r;
+    using u128 = unsigned __int128;
+    u128 mag = 0;
+    for (char d : digits) mag = mag * 10 + static_cast<unsigned>(d - '0');
+    const u128 limit = (u128{1} << 63) - (negative ? 0 : 1);
+    if (mag > limit) return r;
+    r.fits64 = true;
+    r.value = negative ? static_cast<long long>(0 - static_cast<uint64_t>(mag))
+                       : static_cast<long long>(mag);
+    return r;
+}
+
+struct Fault {
+    std::string message;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::vector<Token> t) : tokens_(std::move(t)) {}
+
+    bool empty() const { return tokens_.empty(); }
+
+    [[noreturn]] static void fail(const std::string& what) {
+        throw Fault{"sqdist: .2.in: " + what};
+    }
+    [[noreturn]] static void failAt(const Token& t, const std::string& what) {
+        throw Fault{"sqdist: .2.in:" + std::to_string(t.line) + ":" + std::to_string(t.column) +
+                    ": " + what};
+    }
+
+    // The next token, which must be an integer; `what` names the field for messages.
+    std::pair<Token, Number> integer(const std::string& what) {
+        if (at_ == tokens_.size()) fail("unexpected end of file: expected " + what);
+        const Token& t = tokens_[at_++];
+        Number v = number(t.text);
+        if (!v.integer) failAt(t, "expected " + what + ", found " + quoted(t.text));
+        return {t, v};
+    }
+
+    long long count(const std::string& what, bool sizeOfSet) {
+        auto [t, v] = integer(what);
+        if (!v.fits64 || v.value < INT32_MIN || v.value > INT32_MAX)
+            failAt(t, what + " must be a signed 32-bit integer, found " + asWritten(t.text));
+        if (sizeOfSet && v.value < 0)
+            failAt(t, what + " must be 0 or more, found " + asWritten(t.text));
+        return v.value;
+    }
+
+    std::pair<Token, int> id(const std::string& what) {
+        auto [t, v] = integer(what);
+        if (!v.fits64 || v.value < 0 || v.value > treegen::kMaxId)
+            failAt(t, "node id " + asWritten(t.text) + " in " + what + " is outside 0..100009");
+        return {t, static_cast<int>(v.value)};
+    }
+
+  private:
+    std::vector<Token> tokens_;
+    size_t at_ = 0;
+};
+
+// Which ids are connected, by relabelling the smaller component into the larger one. Only the
+// ids that edges touch get an entry; any other id is a component of its own.
+class Components {
+  public:
+    bool connected(int a, int b) const { return label(a) == label(b); }
+    void join(int a, int b) {
+        int from = label(a), to = label(b);
+        if (group(from).size() > group(to).size()) std::swap(from, to);
+        std::vector<int>& into = group(to);
+        for (int v : group(from)) label_[v] = to, into.push_back(v);
+        members_.erase(from);
+    }
+
+  private:
+    int label(int v) const {
+        auto it = label_.find(v);
+        return it == label_.end() ? v : it->second;
+    }
+    std::vector<int>& group(int l) {
+        auto [it, fresh] = members_.try_emplace(l);
+        if (fresh) it->second.push_back(l);
+        return it->second;
+    }
+    std::map<int, int> label_;
+    std::map<int, std::vector<int>> members_;
+};
+
+} // namespace detail
+
+inline Verdict check(const std::string& bytes) {
+    using namespace detail;
+    Verdict out;
+    treegen::Case& c = out.c;
+    Reader in(tokenize(bytes));
+    if (in.empty()) {
+        out.valid = true; // an empty test case: node 1 alone
+        return out;
+    }
+    try {
+        const long long n = in.count("n (the node count)", false);
+        const long long m = in.count("m (the size of set P)", true);
+        const long long k = in.count("k (the size of set Q)", true);
+        auto [modToken, mod] = in.integer("mod (the modulus)");
+        if (!mod.fits64)
+            Reader::failAt(modToken, "mod (the modulus) must be a signed 64-bit integer, found " +
+                                         asWritten(modToken.text));
+        if (mod.value == 0 && n >= 2)
+            Reader::failAt(modToken, "mod (the modulus) must not be 0 when the tree has an edge");
+        c.n = static_cast<int>(n);
+        c.mod = mod.value;
+
+        Components comp;
+        const long long total = n >= 2 ? n - 1 : 0;
+        for (long long i = 1; i <= total; ++i) {
+            const std::string what = "edge " + std::to_string(i) + " of " + std::to_string(total);
+            auto [first, u] = in.id(what);
+            const int v = in.id(what).second;
+            const std::string edge =
+                what + " (" + std::to_string(u) + " " + std::to_string(v) + ")";
+            if (u == v)
+                Reader::failAt(first, edge + " joins node " + std::to_string(u) + " to itself");
+            if (comp.connected(u, v)) {
+                // a repeated edge is also an edge between connected nodes: name it as such
+                for (size_t j = 0; j < c.edges.size(); ++j) {
+                    auto [a, b] = c.edges[j];
+                    if ((a == u && b == v) || (a == v && b == u))
+                        Reader::failAt(first, edge + " repeats edge " + std::to_string(j + 1) +
+                                                  " (" + std::to_string(a) + " " +
+                                                  std::to_string(b) + ")");
+                }
+                Reader::failAt(first, edge + " closes a cycle: nodes " + std::to_string(u) +
+                                          " and " + std::to_string(v) + " are already connected");
+            }
+            comp.join(u, v);
+            c.edges.emplace_back(u, v);
+        }
+        for (long long i = 1; i <= m; ++i)
+            c.P.push_back(
+                in.id("id " + std::to_string(i) + " of " + std::to_string(m) + " of set P").second);
+        for (long long i = 1; i <= k; ++i)
+            c.Q.push_back(
+                in.id("id " + std::to_string(i) + " of " + std::to_string(k) + " of set Q").second);
+        // Anything after the last id of Q is not looked at.
+
+        std::vector<int> touched;
+        for (auto [a, b] : c.edges) touched.push_back(a), touched.push_back(b);
+        std::sort(touched.begin(), touched.end());
+        for (int v : touched)
+            if (!comp.connected(v, 1))
+                Reader::fail("node " + std::to_string(v) + " is not connected to node 1");
+    } catch (const Fault& f) {
+        out.message = f.message;
+        out.c = {};
+        return out;
+    }
+    out.valid = true;
+    return out;
+}
+
+} // namespace inputcheck
