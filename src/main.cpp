@@ -62,11 +62,10 @@ static uint8_t p[M], q[M];         // by input id: 1 when in set P (set Q)
 
 // Laying out. Adjacency by input id: the neighbours of v are adj0[off0[v]] ..
 // adj0[off0[v + 1] - 1], in the order their edges were read (an edge u v adds v
-// to u's list first, then u to v's). The tree is then renumbered in the
-// preorder of a walk from node 1 that takes neighbours in that order (see
-// relabel): node 1 becomes 0, every subtree becomes a contiguous run of ids,
-// and the decomposition's walks sweep memory almost in order instead of at
-// random.
+// to u's list first, then u to v's). The tree is then renumbered in a preorder
+// from node 1 (see relabel): node 1 becomes 0, every subtree becomes a
+// contiguous run of ids, and the decomposition's walks sweep memory almost in
+// order instead of at random.
 static int32_t* const off0 = off0Pool;
 static int32_t* const adj0 = adj0Pool;
 static int32_t* const nid = idPool;      // input id -> walk id
