@@ -411,7 +411,6 @@ static int32_t* const stk = edgePool;         // the renumbering walk's stack (t
 static int32_t* const stkFrom = edgePool + M; // dead by then), and each entry's parent
 static int32_t* const walk = off0Pool;        // the counting walk's queue of nodes
 static int32_t* const walkFrom = idPool;      // the node each of them was reached from
-static int32_t walked;                        // how many nodes the queue took
 
 // Lays the edges out as flat adjacency lists by input id, each in input order.
 static void buildAdjacency() {
@@ -535,12 +534,12 @@ static u64 member(int32_t v) {
     return kPacked[pq[v] & (kInP | kInQ)];
 }
 
-// Completes the sizes of the nodes the last walk queued. Each holds 1 plus its
+// Completes the sizes of the `queued` nodes the last walk queued. Each holds 1 plus its
 // leaves (see dfs); adding each queued node's size to its parent from the back
 // of the queue finishes every node before its parent takes it, since the queue
 // lists every descendant after its ancestor.
-static void dosize() {
-    for (int32_t i = walked - 1; i > 0; --i) sz[walkFrom[i]] += sz[walk[i]];
+static void dosize(int32_t queued) {
+    for (int32_t i = queued - 1; i > 0; --i) sz[walkFrom[i]] += sz[walk[i]];
 }
 
 // Adds v and everything beyond it, away from parent, to the branch
@@ -585,8 +584,7 @@ static void dfs(int32_t parent, int32_t v, int32_t depth) {
     }
     account(level, depth); // leaves one level below the last queued one
     newcntP = cp, newcntQ = cq, newP = sp, newQ = sq, newSP = ssp, newSQ = ssq;
-    walked = tail;
-    dosize();
+    dosize(tail);
 }
 
 static u128 mul(int64_t a, int64_t b) {
