@@ -4,8 +4,8 @@
 // found by centroid decomposition in O(n log n).
 //
 // The program is a handful of free functions over file-scope state, in the
-// order the data flows: read the file, decompose the tree at centroids, count
-// the pairs around each centroid, print the answer.
+// order the data flows: read the file, lay the tree out, decompose it at
+// centroids, count the pairs around each centroid, print the answer.
 
 #include <array>
 #include <cerrno>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------------------------
@@ -36,49 +38,78 @@ static int32_t n, m, k; // the counts of the header
 static int64_t mod;     // the modulus as read; only its absolute value matters
 static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 each)
 
-// Storage. The first touch of every memory page costs a page fault, and on a
-// full-size input those faults cost as much as a good part of the parsing, so
-// the run touches as few pages as it can: each phase takes over the tables of a
-// phase that is finished with them.
+// Per input id while reading: the XOR of the node's neighbours, its degree, and
+// (filled in by the peeling, see peel) the size of its subtree minus one.
+struct Node {
+    int32_t x, d, s;
+};
+
+// Storage. All tables live in one arena that asks for 2 MiB pages: on a
+// full-size input the first touches of some 600 ordinary 4 KiB pages cost
+// about as much as parsing the whole file, two huge pages a fraction of that.
+// Each phase takes over the tables of a finished one, so the arena stays within
+// two huge pages:
 //
-//   pool        reading                 renumbering walk          decomposition
-//   edgePool    the edges               its stack -> adj          adj
-//   idPool      disjoint-set forest     nid                       walkFrom
-//   off0Pool                            off0                      walk
-//   adj0Pool                            adj0 -> sz                sz
-//   orderPool                           order -> off              off
-static int32_t edgePool[2 * M]; // two ids per edge, or a node and its parent
-                                // per stack entry
-static int32_t idPool[M];
-static int32_t off0Pool[M + 1];
-static int32_t adj0Pool[2 * M];
-static int32_t orderPool[M + 1];
+//   region    reading                  laying out            decomposition
+//   nodeR     node                     node                  odd levels' sz, w
+//   pqR       pq                       pq
+//   orderR    up (careful reader)      order                 chain
+//   levelR    edges (careful reader)   even levels' sz, w    even levels' sz, w
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t roundUp(size_t bytes) {
+    return (bytes + 63) & ~size_t{63};
+}
+constexpr size_t kNodeBytes = roundUp(sizeof(Node) * M);
+constexpr size_t kPqBytes = roundUp(M);
+constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
+constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * 2 * M);
+constexpr size_t kArenaBytes = kNodeBytes + kPqBytes + kOrderBytes + kLevelBytes;
+static_assert(sizeof(int32_t) * 2 * M <= kNodeBytes, "odd levels fit where the nodes were");
+static_assert(kArenaBytes <= 2 * kHugePage, "the arena spans two huge pages");
+alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 
-// Reading, by input id. Edge j is the pair edges[2j], edges[2j + 1].
-static int32_t* const edges = edgePool;
-static int32_t ne;                 // how many edges were read
-static int32_t* const up = idPool; // the disjoint-set forest, see findRoot
-static uint8_t p[M], q[M];         // by input id: 1 when in set P (set Q)
+static Node* node;     // by input id
+static uint8_t* pq;    // by input id: kInP | kInQ
+static int32_t* order; // the nodes in the order they were peeled, see peel
+static int32_t ne;     // how many edges were read
+constexpr uint8_t kInP = 1, kInQ = 2;
+constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 
-// Laying out. Adjacency by input id: the neighbours of v are adj0[off0[v]] ..
-// adj0[off0[v + 1] - 1], in the order their edges were read (an edge u v adds v
-// to u's list first, then u to v's). The tree is then renumbered in a preorder
-// from node 1 (see relabel): node 1 becomes 0, every subtree becomes a
-// contiguous run of ids, and the decomposition's walks sweep memory almost in
-// order instead of at random.
-static int32_t* const off0 = off0Pool;
-static int32_t* const adj0 = adj0Pool;
-static int32_t* const nid = idPool;      // input id -> walk id
-static int32_t* const order = orderPool; // walk id -> input id, while renumbering
+// The careful reader's tables: the edges as read, edge j being edges[2j],
+// edges[2j + 1], and a disjoint-set forest over the ids (see findRoot).
+static int32_t* edges;
+static int32_t* up;
 
-// Decomposing, by walk id. adj[off[v]] .. adj[off[v + 1] - 1] are v's
-// neighbours, in the same order as by input id.
-static int32_t* const adj = edgePool;
-static int32_t* const off = orderPool;
-static uint8_t pq[M];                // kInP, kInQ and kLeaf, see below
-static int32_t* const sz = adj0Pool; // -1: removed (already a centroid); else the last size
-static int32_t tree;                 // the number of nodes of the tree
-constexpr uint8_t kInP = 1, kInQ = 2, kLeaf = 4; // bits of pq: in set P, in set Q, a leaf
+// The decomposition's tables, one pair per parity of level (see dnc), and the
+// path of the centroid walk (see centroid).
+static int32_t* levelSz[2];
+static int32_t* levelW[2];
+static int32_t* chain;
+
+static void setUpArena() {
+    auto* const a = reinterpret_cast<unsigned char*>(
+        (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
+    // Only advice: where transparent huge pages are off, the arena is simply
+    // faulted in ordinary pages, so the result does not matter.
+    (void)madvise(a, kArenaBytes, MADV_HUGEPAGE);
+    unsigned char* const nodeR = a;
+    unsigned char* const pqR = nodeR + kNodeBytes;
+    unsigned char* const orderR = pqR + kPqBytes;
+    unsigned char* const levelR = orderR + kOrderBytes;
+    node = reinterpret_cast<Node*>(nodeR);
+    pq = pqR;
+    order = up = chain = reinterpret_cast<int32_t*>(orderR);
+    edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
+    levelW[0] = levelSz[0] + M;
+    levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
+    levelW[1] = levelSz[1] + M;
+}
+
+// Records the edge u v in the XOR-linked form that the peeling needs.
+static void link(int32_t u, int32_t v) {
+    node[u].x ^= v, ++node[u].d;
+    node[v].x ^= u, ++node[v].d;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Error reporting: one line on stderr, "sqdist: <where>: <what>", then exit
@@ -97,14 +128,22 @@ constexpr uint8_t kInP = 1, kInQ = 2, kLeaf = 4; // bits of pq: in set P, in set
 // ---------------------------------------------------------------------------------------------
 // Reading.
 //
-// The file is read in one pass through a fixed buffer with a hand-written
-// tokenizer. Every token knows the line and column where it starts, so a bad
-// one can be reported precisely. buf[len] always holds a NUL sentinel: the
+// The file is read by one of two readers. The fast one handles the common case
+// and nothing else: it keeps no line count and knows no messages, and on
+// anything unusual (a long or malformed token, a value out of range, an early
+// end, edges that do not form a tree holding node 1) it gives up. The file is
+// then read again from its start by the careful reader, which knows the line
+// and column of every token and catches every fault where it happens: it names
+// the first one, or, when the file was merely unusual (a number spelled with
+// many leading zeros, say), reads the same test case.
+//
+// Both read through one fixed buffer. buf[len] always holds a NUL sentinel: the
 // scanning loops stop on it without a bounds test and only then ask whether
 // they stand at the end of the buffer or on a real NUL byte of the file.
 
 constexpr size_t kChunk = 1 << 16;
-constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
+constexpr size_t kShown = 32;       // bytes of a bad token quoted in a message
+constexpr size_t kQuickDigits = 18; // below 10^18, so such a number cannot overflow
 
 static int fd = -1;
 static unsigned char buf[kChunk + 1];
@@ -252,7 +291,6 @@ static const char* tokenText(bool quoted) {
     const unsigned char* digits = s;
     u64 mag = 0;
     for (unsigned d; (d = static_cast<unsigned>(*s) - '0') <= 9; ++s) mag = mag * 10 + d;
-    constexpr size_t kQuickDigits = 18;
     if (s == digits || static_cast<size_t>(s - digits) > kQuickDigits || !isSpace(*s)) return false;
     pos = static_cast<size_t>(s - buf);
     value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
@@ -366,11 +404,10 @@ static void addEdge(int32_t u, int32_t v, int64_t total) {
     up[ru] = rv + 1;
     edges[2 * ne] = u, edges[2 * ne + 1] = v;
     ++ne;
+    link(u, v);
 }
 
-static void readInput() {
-    fd = open(kInput, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) die(kInput, "cannot open: %s", strerror(errno));
+static void readCarefully() {
     refill();
 
     // An empty or blank file is an empty test case: the tree is node 1 alone and
@@ -395,127 +432,232 @@ static void readInput() {
         addEdge(u, v, total);
     }
 
-    for (int32_t i = 1; i <= m; ++i) p[readId(kIdP, i, m)] = 1;
-    for (int32_t i = 1; i <= k; ++i) q[readId(kIdQ, i, k)] = 1;
+    for (int32_t i = 1; i <= m; ++i) pq[readId(kIdP, i, m)] |= kInP;
+    for (int32_t i = 1; i <= k; ++i) pq[readId(kIdQ, i, k)] |= kInQ;
     // Whatever follows the last id of set Q is never looked at.
+
+    // The edges hold no cycle, so they form one tree holding node 1 exactly when
+    // node 1's tree in the forest has one id more than there are edges.
+    // Otherwise name the smallest id that they do not connect to node 1.
+    const int32_t root = findRoot(1);
+    if (ne > 0 && 1 - up[root] != ne + 1) {
+        for (int32_t v = 0; v < M; ++v)
+            if (node[v].d > 0 && findRoot(v) != root)
+                die(kInput, "node %d is not connected to node 1", v);
+    }
+}
+
+// The fast reader. A token here is an optional sign and 1 to kQuickDigits
+// digits that end on whitespace or at the end of the file; the file is read in
+// chunks, and buf[0, lim) holds only whole tokens: lim stands just past the
+// last whitespace byte read, or at len once the file has ended. The bytes of a
+// token that a chunk cuts are carried to the front of the buffer for the next.
+constexpr size_t kMaxCut = 64; // a longer cut token is not one the fast reader takes
+static size_t lim;
+static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
+
+static bool fastRefill() {
+    buf[lim] = hidden;
+    const size_t cut = len - lim;
+    if (cut > kMaxCut) return false;
+    memmove(buf, buf + lim, cut);
+    ssize_t got;
+    do got = read(fd, buf + cut, kChunk - cut);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return false;
+    pos = 0;
+    len = cut + static_cast<size_t>(got);
+    eof = got == 0;
+    lim = len;
+    if (!eof)
+        while (lim > 0 && !isSpace(buf[lim - 1])) --lim;
+    hidden = buf[lim];
+    buf[lim] = 0;
+    return true;
+}
+
+[[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
+    const unsigned char* s = buf + pos;
+    for (;;) {
+        while (isSpace(*s)) ++s;
+        if (s != buf + lim) break;
+        if (eof || !fastRefill()) return false;
+        s = buf;
+    }
+    const bool neg = *s == '-';
+    s += *s == '-' || *s == '+';
+    const unsigned char* const digits = s;
+    u64 mag = 0;
+    for (unsigned d; (d = static_cast<unsigned>(*s) - '0') <= 9; ++s) mag = mag * 10 + d;
+    // Before lim a token always ends on whitespace; only the file's last one
+    // can end at lim.
+    if (s == digits || static_cast<size_t>(s - digits) > kQuickDigits ||
+        !(isSpace(*s) || (eof && s == buf + lim)))
+        return false;
+    pos = static_cast<size_t>(s - buf);
+    value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
+    return true;
+}
+
+[[gnu::always_inline]] static inline bool fastId(int32_t& id) {
+    int64_t v;
+    if (!fastToken(v) || static_cast<u64>(v) > kMaxId) return false;
+    id = static_cast<int32_t>(v);
+    return true;
+}
+
+static bool fastCount(int32_t& out, int64_t least) {
+    int64_t v;
+    if (!fastToken(v) || v < least || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+// Reads the whole test case, or returns false where the careful reader must
+// take over. It leaves the edges in node, and whether they form a tree is
+// checked after the peeling.
+static bool readFast() {
+    if (!fastRefill() || !fastCount(n, INT32_MIN) || !fastCount(m, 0) || !fastCount(k, 0) ||
+        !fastToken(mod) || (mod == 0 && n >= 2))
+        return false;
+    const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
+    if (total > kMaxId) return false; // more edges than a forest on M ids can have
+    for (int64_t i = 0; i < total; ++i) {
+        int32_t u, v;
+        if (!fastId(u) || !fastId(v)) return false;
+        link(u, v);
+    }
+    ne = static_cast<int32_t>(total);
+    for (int32_t i = 0; i < m; ++i) {
+        int32_t x;
+        if (!fastId(x)) return false;
+        pq[x] |= kInP;
+    }
+    for (int32_t i = 0; i < k; ++i) {
+        int32_t y;
+        if (!fastId(y)) return false;
+        pq[y] |= kInQ;
+    }
+    return true;
+}
+
+// Forgets whatever the fast reader took in, for the careful one to start afresh.
+static void restart() {
+    if (lseek(fd, 0, SEEK_SET) < 0) die(kInput, "cannot read: %s", strerror(errno));
+    pos = len = 0, base = 0, eof = false;
+    line = 1, lineStart = 0, carryLen = 0, inToken = false;
+    buf[0] = 0;
+    n = m = k = 0, mod = 0, ne = 0;
+    memset(node, 0, kNodeBytes);
+    memset(pq, 0, kPqBytes);
+    memset(up, 0, kOrderBytes);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Laying out the tree: adjacency by input id, then renumbered in walk order.
+// Laying out the tree.
+//
+// The decomposition wants the tree in a preorder from node 1, every node with
+// its depth and its subtree size: each subtree is then a run of consecutive
+// entries. The tree is found without building adjacency lists. Each node keeps
+// the XOR of its neighbours' ids and its degree; a node of degree 1 other than
+// node 1 is a leaf whose one neighbour, its parent, is that XOR. Peeling it off
+// (XOR its id out of the parent and lower the parent's degree) leaves a smaller
+// tree, so peeling leaves until none is left meets every node after all of its
+// children, and hands each one its parent and its size on the way.
 
-// Scratch of the walks. A path can be 100009 nodes deep, so no walk recurses:
-// the renumbering walk keeps an explicit stack of the nodes still to number,
-// and the counting walk a queue. A walk of a tree meets each node once, so M
-// entries always suffice.
-static int32_t* const stk = edgePool;         // the renumbering walk's stack (the edges are
-static int32_t* const stkFrom = edgePool + M; // dead by then), and each entry's parent
-static int32_t* const walk = off0Pool;        // the counting walk's queue of nodes
-static int32_t* const walkFrom = idPool;      // the node each of them was reached from
-
-// Lays the edges out as flat adjacency lists by input id, each in input order.
-static void buildAdjacency() {
-    for (int32_t j = 0; j < 2 * ne; ++j) ++off0[edges[j] + 1];
-    for (int v = 0; v < M; ++v) off0[v + 1] += off0[v];
-    // off0[v] serves as v's fill cursor and ends at the start of v + 1; shift it
-    // back after.
-    for (int32_t j = 0; j < ne; ++j) {
-        const int32_t u = edges[2 * j], v = edges[2 * j + 1];
-        adj0[off0[u]++] = v;
-        adj0[off0[v]++] = u;
+// Peels every leaf it can, recording the order, and tells whether the edges
+// form a tree holding node 1. The edges form a tree holding
+// node 1 exactly when every edge ends up peeled into node 1's subtree, that is
+// when node 1's size counts one node per edge: each peel takes one node and its
+// last edge, so a subtree of ne + 1 nodes grown that way holds all ne edges, and
+// a cycle, a loop or a repeated edge is never peeled at all.
+static bool peel() {
+    int32_t peeled = 0;
+    for (int32_t i = 0; i < M; ++i) {
+        // Peeling u may turn its parent into a leaf; one with an id below i has
+        // been passed already and is peeled at once, one above waits for the
+        // loop to reach it.
+        for (int32_t u = i; node[u].d == 1 && u != 1;) {
+            const int32_t parent = node[u].x;
+            order[peeled++] = u;
+            node[u].d = 0;
+            node[parent].x ^= u, --node[parent].d, node[parent].s += node[u].s + 1;
+            if (parent > i) break;
+            u = parent;
+        }
     }
-    for (int v = M; v > 0; --v) off0[v] = off0[v - 1];
-    off0[0] = 0;
+    return node[1].s == ne;
 }
 
-// Walks the tree from node 1 by input id, numbers the nodes in that preorder,
-// and rebuilds the adjacency, the set flags and the sizes of the whole tree
-// rooted at node 1 by walk id. Any preorder serves; this one numbers a node's
-// leaves right after it, before its other children, so that they sit beside it
-// in memory (on a caterpillar or a broom, half of all nodes).
-static void relabel() {
-    auto number = [](int32_t x) {
-        nid[x] = tree;
-        order[tree++] = x;
-    };
-    auto leafInput = [](int32_t x) { return off0[x + 1] - off0[x] == 1; };
-    int32_t top = 0;
-    // Node 1 is its own parent: no neighbour equals it.
-    stk[top] = 1, stkFrom[top] = 1, ++top;
-    while (top > 0) {
-        --top;
-        const int32_t x = stk[top], parent = stkFrom[top];
-        number(x);
-        for (int32_t j = off0[x]; j < off0[x + 1]; ++j)
-            if (adj0[j] != parent && leafInput(adj0[j])) number(adj0[j]);
-        for (int32_t j = off0[x + 1] - 1; j >= off0[x]; --j)
-            if (adj0[j] != parent && !leafInput(adj0[j]))
-                stk[top] = adj0[j], stkFrom[top] = x, ++top;
-    }
-    // n - 1 edges without a cycle form one tree exactly when the walk from node 1
-    // reaches n nodes; otherwise name the smallest id that it did not reach.
-    if (tree != ne + 1) {
-        for (int32_t v = 0; v < M; ++v)
-            if (off0[v + 1] > off0[v] &&
-                !(static_cast<uint32_t>(nid[v]) < static_cast<uint32_t>(tree) &&
-                  order[nid[v]] == v))
-                die(kInput, "node %d is not connected to node 1", v);
-    }
-    // off takes over order's storage one entry behind the reads.
-    int32_t at = 0;
-    for (int32_t id = 0; id < tree; ++id) {
-        const int32_t x = order[id];
-        off[id] = at;
-        for (int32_t j = off0[x]; j < off0[x + 1]; ++j) adj[at++] = nid[adj0[j]];
-        pq[id] = static_cast<uint8_t>((p[x] ? kInP : 0) | (q[x] ? kInQ : 0) |
-                                      (leafInput(x) ? kLeaf : 0));
-    }
-    off[tree] = at;
-    // Sizes: in a preorder a node's parent is its only neighbour with a smaller
-    // id, and every descendant has a larger id, so adding sizes from the last id
-    // down completes each node before it is added to its parent.
-    for (int32_t id = 0; id < tree; ++id) sz[id] = 1;
-    for (int32_t id = tree - 1; id > 0; --id) {
-        int32_t parent = id;
-        for (int32_t j = off[id]; j < off[id + 1]; ++j)
-            if (adj[j] < parent) parent = adj[j];
-        sz[parent] += sz[id];
+// Numbers the nodes in a preorder from node 1 and writes level 0 of the
+// decomposition: entry i holds the size of node i's subtree (levelSz) and its
+// depth times 4 plus its set flags (levelW). The peeling order reversed meets
+// every parent before its children; each parent hands its children the runs
+// after its own entry, one after the other. The node table is reused on the
+// way: once a node is numbered, d holds the next free entry of its run and x
+// its depth.
+static void layOut() {
+    int32_t* const size = levelSz[0];
+    int32_t* const word = levelW[0];
+    size[0] = ne + 1;
+    word[0] = pq[1];
+    node[1].d = 1, node[1].x = 0;
+    for (int32_t i = ne - 1; i >= 0; --i) {
+        const int32_t x = order[i], parent = node[x].x;
+        const int32_t at = node[parent].d, depth = node[parent].x + 1;
+        node[parent].d += node[x].s + 1;
+        size[at] = node[x].s + 1;
+        word[at] = (depth << kDepthShift) + pq[x];
+        node[x].d = at + 1, node[x].x = depth;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Centroid decomposition.
 //
-// Each step needs the sizes of its component rooted at its entry node. The
-// first comes from the renumbering; every later component is a branch that the
-// counting walk of the previous centroid has just walked from that same entry
-// node, and that walk leaves exactly those sizes behind. So no step sizes its
-// component again.
+// A component is a run of entries of one level's tables, laid out in a preorder
+// from its entry node at the run's start: entry v holds sz[v], the size of v's
+// subtree with the component rooted at the entry node, and w[v], v's depth from
+// that node shifted left by kDepthShift, plus v's set flags. The children of v are then the
+// runs that tile v + 1 .. v + sz[v] - 1, each as long as its first entry's size.
+//
+// Removing the centroid c leaves its branches: the subtree of each child of c,
+// already a run in preorder rooted where the next step must enter it, and the
+// rest of the component, which is entered at c's parent. The step copies every
+// branch into the next level's tables as a run of its own, in the same span of
+// entries the component had, and recounts the depths while it copies; so no
+// step walks a neighbour list or skips a removed node, and every walk of a
+// level is a scan of consecutive entries. Levels alternate between two pairs of
+// tables: a component's entries are dead once it is copied, so the next level
+// but one can write over them.
 
-// Walks from v away from parent towards the child holding more than half the
-// component, and returns the node where no child does. Removed neighbours hold
-// -1 and never qualify.
-static int32_t centroid(int32_t parent, int32_t v, int32_t half) {
+static int32_t *sz, *w;   // the level being decomposed
+static int32_t *nsz, *nw; // the next level
+static int32_t at;        // the next free entry of the next level
+static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chainLen - 1]
+
+// Walks from the entry node v towards the child holding more than half of the
+// component's nodes, and returns the node where no child does: a centroid, the
+// one nearer to the entry node when there are two. Records the path above it.
+static int32_t centroid(int32_t v, int32_t half) {
+    chainLen = 0;
     for (;;) {
-        int32_t next = -1;
-        for (int32_t j = off[v]; j < off[v + 1]; ++j) {
-            const int32_t u = adj[j];
-            if (u != parent && sz[u] > half) {
-                next = u;
-                break;
-            }
-        }
-        if (next < 0) return v;
-        parent = v, v = next;
+        const int32_t end = v + sz[v];
+        int32_t u = v + 1;
+        while (u < end && sz[u] <= half) u += sz[u];
+        if (u == end) return v;
+        chain[chainLen++] = v;
+        v = u;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Pair statistics around a centroid.
 //
-// For a branch of the centroid c and each set, the walk gathers the count of
-// its nodes, the sum of their depths and the sum of their squared depths. A
-// path from x in the branch to y in the part already merged passes c, so dist =
-// d(x) + d(y) and
+// For a branch of the centroid c and each set, the scan gathers the count of
+// its nodes, the sum of their depths from c and the sum of their squared
+// depths. A path from x in the branch to y in the part already merged passes c,
+// so dist = d(x) + d(y) and
 //   sum (d(x) + d(y))^2 = cntY * S(x) + cntX * S(y) + 2 * sum(x) * sum(y).
 // All sums are exact: a branch or merged part holds at most 100009 nodes at
 // depth at most 50004, so counts stay below 2^17, depth sums below 2^33 and
@@ -526,102 +668,123 @@ static int32_t centroid(int32_t parent, int32_t v, int32_t half) {
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 
-// A node's membership of both sets as two 32-bit counters in one word, P low
-// and Q high, so that one addition counts it in both; no count can reach 2^32.
-constexpr u64 kQ = u64{1} << 32;
-static constexpr u64 kPacked[4] = {0, 1, kQ, kQ + 1};
-static u64 member(int32_t v) {
-    return kPacked[pq[v] & (kInP | kInQ)];
-}
-
-// Completes the sizes of the `queued` nodes the last walk queued. Each holds 1 plus its
-// leaves (see dfs); adding each queued node's size to its parent from the back
-// of the queue finishes every node before its parent takes it, since the queue
-// lists every descendant after its ancestor.
-static void dosize(int32_t queued) {
-    for (int32_t i = queued - 1; i > 0; --i) sz[walkFrom[i]] += sz[walk[i]];
-}
-
-// Adds v and everything beyond it, away from parent, to the branch
-// accumulators, and leaves the sizes of that branch rooted at v: the step that
-// decomposes the branch next needs exactly these. The walk goes level by level:
-// the sums do not depend on the order in which nodes are met, and the nodes of
-// a level share their depth, so a level is counted with one addition per node
-// and multiplied out once. A leaf of the tree is counted and sized as soon as
-// its parent is handled instead of being queued, since nothing lies beyond it.
-static void dfs(int32_t parent, int32_t v, int32_t depth) {
-    int64_t cp = 0, cq = 0, sp = 0, sq = 0, ssp = 0, ssq = 0;
-    // Adds one level's packed counts, at depth d.
-    auto account = [&](u64 counts, int64_t d) {
-        const int64_t np = static_cast<int64_t>(counts & (kQ - 1));
-        const int64_t nq = static_cast<int64_t>(counts >> 32);
-        cp += np, sp += np * d, ssp += np * d * d;
-        cq += nq, sq += nq * d, ssq += nq * d * d;
-    };
-    walk[0] = v, walkFrom[0] = parent;
-    int32_t head = 0, tail = 1, levelEnd = 1;
-    u64 level = 0, next = 0; // packed counts of the current and of the next level
-    while (head < tail) {
-        const int32_t x = walk[head], px = walkFrom[head];
-        ++head;
-        level += member(x);
-        int32_t size = 1;
-        for (int32_t j = off[x], end = off[x + 1]; j < end; ++j) {
-            const int32_t u = adj[j];
-            if (u == px || sz[u] < 0) continue;
-            if (pq[u] & kLeaf) {
-                sz[u] = 1, ++size;
-                next += member(u);
-            } else {
-                walk[tail] = u, walkFrom[tail] = x, ++tail;
-            }
-        }
-        sz[x] = size;
-        if (head == levelEnd) {
-            account(level, depth++);
-            level = next, next = 0, levelEnd = tail;
-        }
+// Copies the entries from .. to - 1 to the next level, their depths raised by
+// lift, and adds them to the branch accumulators at their new depth plus one:
+// the next level is entered one edge away from c. The sizes stay as they are,
+// for a subtree that does not hold c keeps its nodes. The loop is written so
+// that the compiler can run it on vectors: the depth from c is at most 50005
+// (a branch holds at most half of its component), so its square fits in 32
+// bits, and membership turns into masks instead of branches.
+static void dfs(int32_t from, int32_t to, int32_t lift) {
+    const int32_t* __restrict const size = sz + from;
+    const int32_t* __restrict const word = w + from;
+    int32_t* __restrict const nsize = nsz + at;
+    int32_t* __restrict const nword = nw + at;
+    const int32_t count = to - from, shift = lift * (1 << kDepthShift);
+    uint32_t cp = 0, cq = 0;
+    u64 sp = 0, sq = 0, ssp = 0, ssq = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t nwi = static_cast<uint32_t>(word[i] + shift);
+        nsize[i] = size[i], nword[i] = static_cast<int32_t>(nwi);
+        const uint32_t d = (nwi >> kDepthShift) + 1, dd = d * d;
+        const uint32_t mp = 0u - (nwi & kInP), mq = 0u - ((nwi & kInQ) >> 1);
+        cp += nwi & kInP, cq += (nwi & kInQ) >> 1;
+        sp += d & mp, sq += d & mq;
+        ssp += dd & mp, ssq += dd & mq;
     }
-    account(level, depth); // leaves one level below the last queued one
-    newcntP = cp, newcntQ = cq, newP = sp, newQ = sq, newSP = ssp, newSQ = ssq;
-    dosize(tail);
+    at += count;
+    newcntP += cp, newP += static_cast<int64_t>(sp), newSP += static_cast<int64_t>(ssp);
+    newcntQ += cq, newQ += static_cast<int64_t>(sq), newSQ += static_cast<int64_t>(ssq);
+}
+
+// Appends one node to the next level with the size and depth it has there.
+static void place(int32_t size, int32_t depth, int32_t flags) {
+    nsz[at] = size, nw[at] = (depth << kDepthShift) + flags, ++at;
+    const int64_t d = depth + 1, inP = flags & kInP, inQ = (flags & kInQ) >> 1;
+    newcntP += inP, newP += inP * d, newSP += inP * d * d;
+    newcntQ += inQ, newQ += inQ * d, newSQ += inQ * d * d;
 }
 
 static u128 mul(int64_t a, int64_t b) {
     return u128(static_cast<u64>(a)) * static_cast<u64>(b);
 }
 
-// Counts every pair whose path passes through c inside c's component, branch by
-// branch.
-static void count(int32_t c) {
-    cntP = pq[c] & kInP ? 1 : 0, cntQ = pq[c] & kInQ ? 1 : 0; // c itself, at depth 0
-    for (int32_t j = off[c]; j < off[c + 1]; ++j) {
-        const int32_t u = adj[j];
-        if (sz[u] < 0) continue;
-        dfs(c, u, 1);
-        ans += mul(cntQ, newSP) + mul(cntP, newSQ);
-        ans += mul(newcntP, SQ) + mul(newcntQ, SP);
-        ans += 2 * (mul(newP, Q) + mul(P, newQ));
-        cntP += newcntP, cntQ += newcntQ, P += newP, Q += newQ, SP += newSP, SQ += newSQ;
-        newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
-    }
-    cntP = cntQ = P = Q = SP = SQ = 0;
+// Adds the pairs between the branch just gathered and the merged part, then
+// merges the branch.
+static void combine() {
+    ans += mul(cntQ, newSP) + mul(cntP, newSQ);
+    ans += mul(newcntP, SQ) + mul(newcntQ, SP);
+    ans += 2 * (mul(newP, Q) + mul(P, newQ));
+    cntP += newcntP, cntQ += newcntQ, P += newP, Q += newQ, SP += newSP, SQ += newSQ;
+    newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
 }
 
-// One decomposition step on the component entered at r, whose sizes rooted at r
-// are fresh: find its centroid, count the pairs through it, remove it, and
-// decompose each remaining branch in adjacency order. A branch of one node
-// holds no pair and is its own centroid: it is removed at once.
-static void dnc(int32_t r) {
-    const int32_t c = centroid(r, r, sz[r] >> 1);
-    count(c);
-    sz[c] = -1;
-    for (int32_t j = off[c]; j < off[c + 1]; ++j) {
-        const int32_t g = adj[j];
-        if (sz[g] == 1)
-            sz[g] = -1;
-        else if (sz[g] > 1)
-            dnc(g);
+// One decomposition step on the component whose run starts at entry r of the
+// given level: find its centroid c, count the pairs through c branch by branch
+// while copying the branches to the next level, then decompose each branch of
+// more than one node (one node holds no pair).
+static void dnc(int32_t r, int32_t level) {
+    sz = levelSz[level & 1], w = levelW[level & 1];
+    nsz = levelSz[~level & 1], nw = levelW[~level & 1];
+    const int32_t* const nextSz = nsz; // the calls below move the globals on
+    const int32_t* const nextW = nw;
+    const int32_t s = sz[r];
+    const int32_t c = centroid(r, s >> 1);
+    const int32_t depthC = w[c] >> kDepthShift;
+    cntP = w[c] & kInP ? 1 : 0, cntQ = w[c] & kInQ ? 1 : 0; // c itself, at depth 0
+    at = r;
+
+    // The branch above c, rerooted at c's parent a_0. Going up the path a_0,
+    // a_1, ... to the entry node, a_j comes at depth j, followed by its other
+    // children's subtrees (those before and those after the child on the path),
+    // whose nodes keep their depth below a_j. In the new rooting a_j's subtree
+    // is everything but the subtree of the child it was entered from, in the
+    // old rooting: s minus that child's size.
+    if (chainLen > 0) {
+        int32_t below = c;
+        for (int32_t j = 0; j < chainLen; ++j) {
+            const int32_t a = chain[chainLen - 1 - j];
+            place(s - sz[below], j, w[a] & (kInP | kInQ));
+            const int32_t lift = j - (w[a] >> kDepthShift);
+            if (a + 1 < below) dfs(a + 1, below, lift);
+            if (below + sz[below] < a + sz[a]) dfs(below + sz[below], a + sz[a], lift);
+            below = a;
+        }
+        combine();
+    }
+
+    // The branches below c: each child's subtree, its depths taken from the child.
+    // Leaves are neither copied nor combined one by one: all of them together
+    // meet the merged part like one branch of nodes at depth 1, and any two of
+    // them are 2 apart.
+    int64_t leavesP = 0, leavesQ = 0, leavesPQ = 0;
+    for (int32_t g = c + 1; g < c + sz[c]; g += sz[g]) {
+        if (sz[g] == 1) {
+            const int32_t inP = w[g] & kInP, inQ = (w[g] & kInQ) >> 1;
+            leavesP += inP, leavesQ += inQ, leavesPQ += inP & inQ;
+            continue;
+        }
+        dfs(g, g + sz[g], -(depthC + 1));
+        combine();
+    }
+    if (leavesP + leavesQ > 0) {
+        newcntP = newP = newSP = leavesP, newcntQ = newQ = newSQ = leavesQ;
+        combine();
+        ans += 4 * static_cast<u64>(leavesP * leavesQ - leavesPQ);
+    }
+    cntP = cntQ = P = Q = SP = SQ = 0;
+
+    // Decompose each branch. One node holds no pair, two nodes hold the pairs
+    // of the edge between them, more need a step.
+    for (int32_t g = r, end = at; g < end;) {
+        const int32_t size = nextSz[g]; // read before the step below writes over it
+        if (size > 2) {
+            dnc(g, level + 1);
+        } else if (size == 2) {
+            const int32_t a = nextW[g], b = nextW[g + 1];
+            ans += ((a & kInP) && (b & kInQ)) + ((a & kInQ) && (b & kInP));
+        }
+        g += size;
     }
 }
 
@@ -639,18 +802,27 @@ static void printAnswer() {
     do *--s = static_cast<char>('0' + r % 10);
     while (r /= 10);
     for (size_t done = 0, want = static_cast<size_t>(e - s); done < want;) {
-        ssize_t w = write(STDOUT_FILENO, s + done, want - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) die("stdout", "cannot write: %s", strerror(errno));
-        done += static_cast<size_t>(w);
+        ssize_t wrote = write(STDOUT_FILENO, s + done, want - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) die("stdout", "cannot write: %s", strerror(errno));
+        done += static_cast<size_t>(wrote);
     }
 }
 
 int main() {
-    readInput();
-    buildAdjacency();
-    relabel();
-    dnc(0);
+    setUpArena();
+    fd = open(kInput, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) die(kInput, "cannot open: %s", strerror(errno));
+    // The fast reader needs a file it can read a second time.
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular || !readFast() || !peel()) {
+        if (regular) restart();
+        readCarefully();
+        peel(); // a tree now: the careful reader has rejected anything else
+    }
+    layOut();
+    dnc(0, 0);
     printAnswer();
     return 0;
 }
