@@ -38,41 +38,57 @@ static int32_t n, m, k; // the counts of the header
 static int64_t mod;     // the modulus as read; only its absolute value matters
 static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 each)
 
-// Per input id while reading: the XOR of the node's neighbours, its degree, and
-// (filled in by the peeling, see peel) the size of its subtree minus one.
-struct Node {
-    int32_t x, d, s;
-};
+// Per input id, while reading and laying out, one 64-bit word packs
+//   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
+//   bits 17..34  d, its degree (below 2^18: two per loop, at most 100009 edges),
+//   bits 35..51  s, its subtree's size minus one, filled in by the peeling,
+//   bits 52..53  its set flags, kInP | kInQ,
+// so that a node costs one cache access wherever it is touched.
+constexpr int kDShift = 17, kSShift = 35, kFlagShift = 52;
+constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
+constexpr u64 kXMask = (u64{1} << 17) - 1, kDMask = (u64{1} << 18) - 1, kSMask = kXMask;
+static int32_t xOf(u64 word) {
+    return static_cast<int32_t>(word & kXMask);
+}
+static int32_t dOf(u64 word) {
+    return static_cast<int32_t>((word >> kDShift) & kDMask);
+}
+static int32_t sOf(u64 word) {
+    return static_cast<int32_t>((word >> kSShift) & kSMask);
+}
+static int32_t flagsOf(u64 word) {
+    return static_cast<int32_t>(word >> kFlagShift);
+}
 
-// Storage. All tables live in one arena that asks for 2 MiB pages: on a
-// full-size input the first touches of some 600 ordinary 4 KiB pages cost
-// about as much as parsing the whole file, two huge pages a fraction of that.
-// Each phase takes over the tables of a finished one, so the arena stays within
-// two huge pages:
+// Storage. All tables live in one arena that asks for a 2 MiB page: on a
+// full-size input the first touches of some 500 ordinary 4 KiB pages cost about
+// as much as parsing the whole file, one huge page a fraction of that. Each
+// phase takes over the tables of a finished one, so the arena fits one huge
+// page:
 //
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
-//   pqR       pq                       pq
 //   orderR    up (careful reader)      order                 chain
 //   levelR    edges (careful reader)   even levels' sz, w    even levels' sz, w
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
     return (bytes + 63) & ~size_t{63};
 }
-constexpr size_t kNodeBytes = roundUp(sizeof(Node) * M);
-constexpr size_t kPqBytes = roundUp(M);
+constexpr size_t kNodeBytes = roundUp(sizeof(u64) * M);
 constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
-constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * 2 * M);
-constexpr size_t kArenaBytes = kNodeBytes + kPqBytes + kOrderBytes + kLevelBytes;
-static_assert(sizeof(int32_t) * 2 * M <= kNodeBytes, "odd levels fit where the nodes were");
-static_assert(kArenaBytes <= 2 * kHugePage, "the arena spans two huge pages");
+constexpr int32_t kShortRun =
+    4; // a level table may be read this many entries past its end, see copy
+constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
+constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes;
+static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
+              "odd levels fit where the nodes were");
+static_assert(kArenaBytes <= kHugePage, "the arena fits one huge page");
 alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 
-static Node* node;     // by input id
-static uint8_t* pq;    // by input id: kInP | kInQ
+static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
 static int32_t ne;     // how many edges were read
-constexpr uint8_t kInP = 1, kInQ = 2;
+constexpr int32_t kInP = 1, kInQ = 2;
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 
 // The careful reader's tables: the edges as read, edge j being edges[2j],
@@ -91,13 +107,11 @@ static void setUpArena() {
         (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
     // Only advice: where transparent huge pages are off, the arena is simply
     // faulted in ordinary pages, so the result does not matter.
-    (void)madvise(a, kArenaBytes, MADV_HUGEPAGE);
+    (void)madvise(a, kHugePage, MADV_HUGEPAGE);
     unsigned char* const nodeR = a;
-    unsigned char* const pqR = nodeR + kNodeBytes;
-    unsigned char* const orderR = pqR + kPqBytes;
+    unsigned char* const orderR = nodeR + kNodeBytes;
     unsigned char* const levelR = orderR + kOrderBytes;
-    node = reinterpret_cast<Node*>(nodeR);
-    pq = pqR;
+    node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
     edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
     levelW[0] = levelSz[0] + M;
@@ -107,8 +121,13 @@ static void setUpArena() {
 
 // Records the edge u v in the XOR-linked form that the peeling needs.
 static void link(int32_t u, int32_t v) {
-    node[u].x ^= v, ++node[u].d;
-    node[v].x ^= u, ++node[v].d;
+    node[u] = (node[u] ^ static_cast<u64>(v)) + kOneD;
+    node[v] = (node[v] ^ static_cast<u64>(u)) + kOneD;
+}
+
+// Records that x is in the set with the given flag.
+static void join(int32_t x, int32_t flag) {
+    node[x] |= static_cast<u64>(flag) << kFlagShift;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -146,9 +165,10 @@ constexpr size_t kShown = 32;       // bytes of a bad token quoted in a message
 constexpr size_t kQuickDigits = 18; // below 10^18, so such a number cannot overflow
 
 static int fd = -1;
-static unsigned char buf[kChunk + 1];
-static size_t pos, len; // next byte, bytes in buf
-static u64 base;        // file offset of buf[0]
+static unsigned char buf[kChunk + 1 + sizeof(u64)]; // the sentinel, and room for one word
+                                                    // load that starts at it
+static size_t pos, len;                             // next byte, bytes in buf
+static u64 base;                                    // file offset of buf[0]
 static bool eof;
 
 static int64_t line = 1; // line of buf[pos]
@@ -432,8 +452,8 @@ static void readCarefully() {
         addEdge(u, v, total);
     }
 
-    for (int32_t i = 1; i <= m; ++i) pq[readId(kIdP, i, m)] |= kInP;
-    for (int32_t i = 1; i <= k; ++i) pq[readId(kIdQ, i, k)] |= kInQ;
+    for (int32_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
+    for (int32_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
     // Whatever follows the last id of set Q is never looked at.
 
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
@@ -442,7 +462,7 @@ static void readCarefully() {
     const int32_t root = findRoot(1);
     if (ne > 0 && 1 - up[root] != ne + 1) {
         for (int32_t v = 0; v < M; ++v)
-            if (node[v].d > 0 && findRoot(v) != root)
+            if (dOf(node[v]) > 0 && findRoot(v) != root)
                 die(kInput, "node %d is not connected to node 1", v);
     }
 }
@@ -476,6 +496,32 @@ static bool fastRefill() {
     return true;
 }
 
+// The digits of a number that has fewer than eight, read from one 64-bit load
+// of the bytes at s (the first byte is the lowest): 0 when s holds no digit, 8
+// when s holds eight or more, and otherwise their count, with their value.
+[[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
+    u64 bytes;
+    memcpy(&bytes, s, sizeof bytes);
+    constexpr u64 kEach = 0x0101010101010101;
+    // XOR with '0' maps the digits to the bytes 0 to 9 and every other byte to
+    // 10 or more; adding 0x76 to the low seven bits sets a byte's top bit
+    // exactly when it is 10 or more, and no sum carries into the next byte.
+    const u64 x = bytes ^ (kEach * '0');
+    const u64 nonDigit = (((x & (kEach * 0x7f)) + kEach * 0x76) | x) & (kEach * 0x80);
+    if (nonDigit == 0) return 8;
+    const int count = __builtin_ctzll(nonDigit) / 8;
+    if (count == 0) return 0;
+    // Shifted up, the digits sit in the top bytes behind zeros; then pairs,
+    // quads and the whole are combined, the more significant digit in the lower
+    // byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
+    // 10000 * 2^32 + 1.
+    u64 v = x << (64 - 8 * count);
+    v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
+    v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
+    value = (v * 42949672960001) >> 32;
+    return count;
+}
+
 [[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
     const unsigned char* s = buf + pos;
     for (;;) {
@@ -486,14 +532,19 @@ static bool fastRefill() {
     }
     const bool neg = *s == '-';
     s += *s == '-' || *s == '+';
-    const unsigned char* const digits = s;
     u64 mag = 0;
-    for (unsigned d; (d = static_cast<unsigned>(*s) - '0') <= 9; ++s) mag = mag * 10 + d;
+    int count = swarDigits(s, mag);
+    if (count == 0) return false;
+    if (count == 8) { // a long number: digit by digit
+        mag = 0, count = 0;
+        for (unsigned d; (d = static_cast<unsigned>(s[count]) - '0') <= 9; ++count)
+            mag = mag * 10 + d;
+        if (static_cast<size_t>(count) > kQuickDigits) return false;
+    }
+    s += count;
     // Before lim a token always ends on whitespace; only the file's last one
     // can end at lim.
-    if (s == digits || static_cast<size_t>(s - digits) > kQuickDigits ||
-        !(isSpace(*s) || (eof && s == buf + lim)))
-        return false;
+    if (!(isSpace(*s) || (eof && s == buf + lim))) return false;
     pos = static_cast<size_t>(s - buf);
     value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
     return true;
@@ -531,12 +582,12 @@ static bool readFast() {
     for (int32_t i = 0; i < m; ++i) {
         int32_t x;
         if (!fastId(x)) return false;
-        pq[x] |= kInP;
+        join(x, kInP);
     }
     for (int32_t i = 0; i < k; ++i) {
         int32_t y;
         if (!fastId(y)) return false;
-        pq[y] |= kInQ;
+        join(y, kInQ);
     }
     return true;
 }
@@ -549,7 +600,6 @@ static void restart() {
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
     memset(node, 0, kNodeBytes);
-    memset(pq, 0, kPqBytes);
     memset(up, 0, kOrderBytes);
 }
 
@@ -566,49 +616,65 @@ static void restart() {
 // children, and hands each one its parent and its size on the way.
 
 // Peels every leaf it can, recording the order, and tells whether the edges
-// form a tree holding node 1. The edges form a tree holding
-// node 1 exactly when every edge ends up peeled into node 1's subtree, that is
-// when node 1's size counts one node per edge: each peel takes one node and its
-// last edge, so a subtree of ne + 1 nodes grown that way holds all ne edges, and
-// a cycle, a loop or a repeated edge is never peeled at all.
+// form a tree holding node 1. They do exactly when every edge ends up peeled
+// into node 1's subtree, that is when node 1's size counts one node per edge:
+// each peel takes one node and its last edge, so a subtree of ne + 1 nodes
+// grown that way holds all ne edges, and a cycle, a loop or a repeated edge is
+// never peeled at all.
 static bool peel() {
     int32_t peeled = 0;
     for (int32_t i = 0; i < M; ++i) {
         // Peeling u may turn its parent into a leaf; one with an id below i has
         // been passed already and is peeled at once, one above waits for the
         // loop to reach it.
-        for (int32_t u = i; node[u].d == 1 && u != 1;) {
-            const int32_t parent = node[u].x;
+        for (int32_t u = i; dOf(node[u]) == 1 && u != 1;) {
+            const u64 leaf = node[u];
+            const int32_t parent = xOf(leaf);
             order[peeled++] = u;
-            node[u].d = 0;
-            node[parent].x ^= u, --node[parent].d, node[parent].s += node[u].s + 1;
+            node[u] = leaf - kOneD;
+            node[parent] = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
+                           static_cast<u64>(sOf(leaf) + 1) * kOneS;
             if (parent > i) break;
             u = parent;
         }
     }
-    return node[1].s == ne;
+    return sOf(node[1]) == ne;
 }
 
 // Numbers the nodes in a preorder from node 1 and writes level 0 of the
 // decomposition: entry i holds the size of node i's subtree (levelSz) and its
-// depth times 4 plus its set flags (levelW). The peeling order reversed meets
-// every parent before its children; each parent hands its children the runs
-// after its own entry, one after the other. The node table is reused on the
-// way: once a node is numbered, d holds the next free entry of its run and x
-// its depth.
+// depth shifted by kDepthShift plus its set flags (levelW). The peeling order
+// reversed meets every parent before its children, and each parent hands its
+// children the entries of its run: larger subtrees from the front, leaves from
+// the back. A node with one child that is not a leaf (every node of a path, a
+// caterpillar's spine, a broom's handle) thus has that child first, and the
+// centroid walk finds it at the first look. A node's word is reused once the
+// node is numbered: x holds its depth, d the next entry for a subtree and s one
+// past the last entry still free for a leaf.
 static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
-    word[0] = pq[1];
-    node[1].d = 1, node[1].x = 0;
+    word[0] = flagsOf(node[1]);
+    node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
-        const int32_t x = order[i], parent = node[x].x;
-        const int32_t at = node[parent].d, depth = node[parent].x + 1;
-        node[parent].d += node[x].s + 1;
-        size[at] = node[x].s + 1;
-        word[at] = (depth << kDepthShift) + pq[x];
-        node[x].d = at + 1, node[x].x = depth;
+        const int32_t x = order[i];
+        const u64 self = node[x];
+        const int32_t parent = xOf(self), subtree = sOf(self) + 1;
+        const u64 above = node[parent];
+        const int32_t depth = xOf(above) + 1;
+        int32_t at;
+        if (subtree == 1) {
+            at = sOf(above) - 1;
+            node[parent] = above - kOneS;
+        } else {
+            at = dOf(above);
+            node[parent] = above + static_cast<u64>(subtree) * kOneD;
+        }
+        size[at] = subtree;
+        word[at] = (depth << kDepthShift) + flagsOf(self);
+        node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
+                  static_cast<u64>(depth);
     }
 }
 
@@ -633,7 +699,6 @@ static void layOut() {
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
-static int32_t at;        // the next free entry of the next level
 static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chainLen - 1]
 
 // Walks from the entry node v towards the child holding more than half of the
@@ -668,41 +733,58 @@ static int32_t centroid(int32_t v, int32_t half) {
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 
-// Copies the entries from .. to - 1 to the next level, their depths raised by
-// lift, and adds them to the branch accumulators at their new depth plus one:
-// the next level is entered one edge away from c. The sizes stay as they are,
-// for a subtree that does not hold c keeps its nodes. The loop is written so
-// that the compiler can run it on vectors: the depth from c is at most 50005
-// (a branch holds at most half of its component), so its square fits in 32
-// bits, and membership turns into masks instead of branches.
-static void dfs(int32_t from, int32_t to, int32_t lift) {
+// Copies the entries from .. to - 1 to the next level from entry `at` on, their
+// depths raised by lift, and returns the next free entry there. The sizes stay
+// as they are: a subtree that does not hold the centroid keeps its nodes.
+//
+// A run of at most kShortRun entries is copied as exactly kShortRun entries
+// while the next level's entries up to `room` are free: the extra ones are
+// written again before anything reads them, since a step writes every entry of
+// its span in order. That copy has no branch on the run's length, which would
+// be mispredicted about once per run where short runs of varying length abound
+// (the leaves along a caterpillar's spine). The tables have room for a read of
+// kShortRun entries from any entry.
+[[gnu::always_inline]] static inline int32_t copy(int32_t from, int32_t to, int32_t lift,
+                                                  int32_t at, int32_t room) {
     const int32_t* __restrict const size = sz + from;
     const int32_t* __restrict const word = w + from;
     int32_t* __restrict const nsize = nsz + at;
     int32_t* __restrict const nword = nw + at;
     const int32_t count = to - from, shift = lift * (1 << kDepthShift);
+    if (count <= kShortRun && at + kShortRun <= room) {
+        using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
+        Run sizes, words;
+        memcpy(&sizes, size, sizeof sizes);
+        memcpy(&words, word, sizeof words);
+        words += shift;
+        memcpy(nsize, &sizes, sizeof sizes);
+        memcpy(nword, &words, sizeof words);
+    } else {
+        for (int32_t i = 0; i < count; ++i) nsize[i] = size[i], nword[i] = word[i] + shift;
+    }
+    return at + count;
+}
+
+// Adds the next level's entries from .. to - 1 to the branch accumulators. Each
+// lies one edge further from the centroid than from the entry node it has
+// there. The loop is written so that the compiler can run it on vectors: the
+// depth from the centroid is at most 50005 (a branch holds at most half of its
+// component), so its square fits in 32 bits, and membership turns into masks
+// instead of branches.
+static void dfs(int32_t from, int32_t to) {
+    const int32_t* __restrict const word = nw;
     uint32_t cp = 0, cq = 0;
     u64 sp = 0, sq = 0, ssp = 0, ssq = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t nwi = static_cast<uint32_t>(word[i] + shift);
-        nsize[i] = size[i], nword[i] = static_cast<int32_t>(nwi);
-        const uint32_t d = (nwi >> kDepthShift) + 1, dd = d * d;
-        const uint32_t mp = 0u - (nwi & kInP), mq = 0u - ((nwi & kInQ) >> 1);
-        cp += nwi & kInP, cq += (nwi & kInQ) >> 1;
+    for (int32_t i = from; i < to; ++i) {
+        const auto wi = static_cast<uint32_t>(word[i]);
+        const uint32_t d = (wi >> kDepthShift) + 1, dd = d * d;
+        const uint32_t mp = 0u - (wi & kInP), mq = 0u - ((wi & kInQ) >> 1);
+        cp += wi & kInP, cq += (wi & kInQ) >> 1;
         sp += d & mp, sq += d & mq;
         ssp += dd & mp, ssq += dd & mq;
     }
-    at += count;
-    newcntP += cp, newP += static_cast<int64_t>(sp), newSP += static_cast<int64_t>(ssp);
-    newcntQ += cq, newQ += static_cast<int64_t>(sq), newSQ += static_cast<int64_t>(ssq);
-}
-
-// Appends one node to the next level with the size and depth it has there.
-static void place(int32_t size, int32_t depth, int32_t flags) {
-    nsz[at] = size, nw[at] = (depth << kDepthShift) + flags, ++at;
-    const int64_t d = depth + 1, inP = flags & kInP, inQ = (flags & kInQ) >> 1;
-    newcntP += inP, newP += inP * d, newSP += inP * d * d;
-    newcntQ += inQ, newQ += inQ * d, newSQ += inQ * d * d;
+    newcntP = cp, newP = static_cast<int64_t>(sp), newSP = static_cast<int64_t>(ssp);
+    newcntQ = cq, newQ = static_cast<int64_t>(sq), newSQ = static_cast<int64_t>(ssq);
 }
 
 static u128 mul(int64_t a, int64_t b) {
@@ -720,8 +802,8 @@ static void combine() {
 }
 
 // One decomposition step on the component whose run starts at entry r of the
-// given level: find its centroid c, count the pairs through c branch by branch
-// while copying the branches to the next level, then decompose each branch of
+// given level: find its centroid c, copy c's branches to the next level and
+// count the pairs through c branch by branch, then decompose each branch of
 // more than one node (one node holds no pair).
 static void dnc(int32_t r, int32_t level) {
     sz = levelSz[level & 1], w = levelW[level & 1];
@@ -732,40 +814,57 @@ static void dnc(int32_t r, int32_t level) {
     const int32_t c = centroid(r, s >> 1);
     const int32_t depthC = w[c] >> kDepthShift;
     cntP = w[c] & kInP ? 1 : 0, cntQ = w[c] & kInQ ? 1 : 0; // c itself, at depth 0
-    at = r;
+    int32_t at = r;                                         // the next free entry of the next level
 
-    // The branch above c, rerooted at c's parent a_0. Going up the path a_0,
-    // a_1, ... to the entry node, a_j comes at depth j, followed by its other
-    // children's subtrees (those before and those after the child on the path),
-    // whose nodes keep their depth below a_j. In the new rooting a_j's subtree
-    // is everything but the subtree of the child it was entered from, in the
-    // old rooting: s minus that child's size.
+    // The branch above c, rerooted at c's parent a_0. The path a_0, a_1, ... up
+    // to the entry node comes first, a_j at depth j, each the first child of the
+    // one before, so that the next step's centroid walk goes up it at one look
+    // per node. The other children's subtrees of every a_j follow, from the
+    // entry node's down to a_0's (in preorder a_j's subtree is a_j, the rest of
+    // the path with its subtrees, then its own), their nodes keeping their depth
+    // below a_j. In the new rooting a_j's subtree is everything but the subtree,
+    // in the old rooting, of the child it was entered from: s minus that size.
     if (chainLen > 0) {
-        int32_t below = c;
+        const int32_t* __restrict const size = sz;
+        const int32_t* __restrict const word = w;
+        int32_t* __restrict const nsize = nsz;
+        int32_t* __restrict const nword = nw;
+        int32_t belowSize = size[c];
         for (int32_t j = 0; j < chainLen; ++j) {
             const int32_t a = chain[chainLen - 1 - j];
-            place(s - sz[below], j, w[a] & (kInP | kInQ));
-            const int32_t lift = j - (w[a] >> kDepthShift);
-            if (a + 1 < below) dfs(a + 1, below, lift);
-            if (below + sz[below] < a + sz[a]) dfs(below + sz[below], a + sz[a], lift);
-            below = a;
+            nsize[r + j] = s - belowSize;
+            nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
+            belowSize = size[a];
         }
+        at = r + chainLen;
+        // The side subtrees, unless the part above c is the path alone.
+        for (int32_t i = 0; i < chainLen && s - size[c] > chainLen; ++i) {
+            const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
+            const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
+            // The run before the path's child is almost always empty, the path's
+            // child being placed first wherever it is the only subtree.
+            if (a + 1 < below) at = copy(a + 1, below, lift, at, r + s - 1);
+            at = copy(below + size[below], a + size[a], lift, at, r + s - 1);
+        }
+        dfs(r, at);
         combine();
     }
 
-    // The branches below c: each child's subtree, its depths taken from the child.
-    // Leaves are neither copied nor combined one by one: all of them together
-    // meet the merged part like one branch of nodes at depth 1, and any two of
-    // them are 2 apart.
+    // The branches below c: each child's subtree, its depths now taken from the
+    // child. Leaves are not combined one by one: all of them together meet the
+    // merged part like one branch of nodes at depth 1, and any two of them are 2
+    // apart.
+    const int32_t firstChild = at;
+    at = copy(c + 1, c + sz[c], -(depthC + 1), at, r + s - 1);
     int64_t leavesP = 0, leavesQ = 0, leavesPQ = 0;
-    for (int32_t g = c + 1; g < c + sz[c]; g += sz[g]) {
-        if (sz[g] == 1) {
-            const int32_t inP = w[g] & kInP, inQ = (w[g] & kInQ) >> 1;
+    for (int32_t g = firstChild; g < at; g += nsz[g]) {
+        if (nsz[g] == 1) {
+            const int32_t inP = nw[g] & kInP, inQ = (nw[g] & kInQ) >> 1;
             leavesP += inP, leavesQ += inQ, leavesPQ += inP & inQ;
-            continue;
+        } else {
+            dfs(g, g + nsz[g]);
+            combine();
         }
-        dfs(g, g + sz[g], -(depthC + 1));
-        combine();
     }
     if (leavesP + leavesQ > 0) {
         newcntP = newP = newSP = leavesP, newcntQ = newQ = newSQ = leavesQ;
