@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -165,10 +166,11 @@ constexpr size_t kShown = 32;       // bytes of a bad token quoted in a message
 constexpr size_t kQuickDigits = 18; // below 10^18, so such a number cannot overflow
 
 static int fd = -1;
-static unsigned char buf[kChunk + 1 + sizeof(u64)]; // the sentinel, and room for one word
-                                                    // load that starts at it
-static size_t pos, len;                             // next byte, bytes in buf
-static u64 base;                                    // file offset of buf[0]
+constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
+static unsigned char buf[kChunk + 1 + kBlock]; // the sentinel, and room for a block's load
+                                               // that starts before it
+static size_t pos, len;                        // next byte, bytes in buf
+static u64 base;                               // file offset of buf[0]
 static bool eof;
 
 static int64_t line = 1; // line of buf[pos]
@@ -522,31 +524,88 @@ static bool fastRefill() {
     return count;
 }
 
-[[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
-    const unsigned char* s = buf + pos;
-    for (;;) {
-        while (isSpace(*s)) ++s;
-        if (s != buf + lim) break;
-        if (eof || !fastRefill()) return false;
-        s = buf;
+// Which of the kBlock bytes at p are whitespace, one bit per byte, the first
+// byte the lowest. Whitespace is ' ' or a byte from '\t' to '\r'; subtracting
+// '\t' maps the latter to 0 .. 4, and x <= 4 exactly when min(x, 4) == x.
+static u64 spaceMask(const unsigned char* p) {
+    u64 mask = 0;
+    for (size_t k = 0; k < kBlock; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(4)), x);
+        const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+        mask |=
+            static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, space))))
+            << k;
     }
-    const bool neg = *s == '-';
-    s += *s == '-' || *s == '+';
+    return mask;
+}
+
+// Converts the token at t, which is not whitespace, or returns false when the
+// fast reader does not take it.
+[[gnu::always_inline]] static inline bool convert(const unsigned char* t, int64_t& value) {
+    const bool neg = *t == '-';
+    t += *t == '-' || *t == '+';
     u64 mag = 0;
-    int count = swarDigits(s, mag);
+    int count = swarDigits(t, mag);
     if (count == 0) return false;
     if (count == 8) { // a long number: digit by digit
         mag = 0, count = 0;
-        for (unsigned d; (d = static_cast<unsigned>(s[count]) - '0') <= 9; ++count)
+        for (unsigned d; (d = static_cast<unsigned>(t[count]) - '0') <= 9; ++count)
             mag = mag * 10 + d;
         if (static_cast<size_t>(count) > kQuickDigits) return false;
     }
-    s += count;
     // Before lim a token always ends on whitespace; only the file's last one
     // can end at lim.
-    if (!(isSpace(*s) || (eof && s == buf + lim))) return false;
-    pos = static_cast<size_t>(s - buf);
+    const unsigned char* const end = t + count;
+    if (!(isSpace(*end) || (eof && end == buf + lim))) return false;
     value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
+    return true;
+}
+
+// The tokens are converted a batch at a time, a block of the buffer at a time:
+// a token starts at every byte that is not whitespace and follows one that is,
+// so the starts of a whole block come out of its whitespace mask at once, and
+// converting one token does not wait for the one before to end.
+constexpr int32_t kBatch = 1024;
+static int64_t values[kBatch + kBlock]; // one block beyond a batch's last full one
+static int32_t valueCount, valueAt;
+static size_t blockAt;         // where in buf the next block starts
+static bool afterSpace = true; // whether the byte before blockAt is whitespace
+static bool stopped;           // the end of the file, or a token the fast reader does not take
+
+static bool scanBatch() {
+    valueCount = valueAt = 0;
+    while (!stopped && valueCount < kBatch) {
+        if (blockAt >= lim) {
+            // The window's tokens are all converted; the next one starts at the cut.
+            if (eof || !fastRefill()) {
+                stopped = true;
+                break;
+            }
+            blockAt = 0, afterSpace = true;
+            continue;
+        }
+        u64 spaces = spaceMask(buf + blockAt);
+        if (lim - blockAt < kBlock) spaces |= ~u64{0} << (lim - blockAt); // nothing starts at lim
+        u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
+        afterSpace = spaces >> (kBlock - 1);
+        const unsigned char* const block = buf + blockAt;
+        blockAt += kBlock;
+        for (; starts != 0; starts &= starts - 1) {
+            if (!convert(block + __builtin_ctzll(starts), values[valueCount])) {
+                stopped = true;
+                break;
+            }
+            ++valueCount;
+        }
+    }
+    return valueCount > 0;
+}
+
+[[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
+    if (valueAt == valueCount && !scanBatch()) return false;
+    value = values[valueAt++];
     return true;
 }
 

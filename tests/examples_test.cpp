@@ -137,6 +137,27 @@ TEST_P(Layouts, ReadLikeThePlainFile) {
 INSTANTIATE_TEST_SUITE_P(Files, Layouts, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The file is read in chunks of 64 KiB, and a token that a chunk boundary cuts is carried over to
+// the next. Whitespace in front shifts the sample so that a boundary falls at every offset of its
+// first tokens; whitespace behind pads the file to end on, just before and just after a boundary.
+TEST(ChunkBoundaries, CutNoToken) {
+    constexpr size_t kChunk = 1 << 16;
+    Case c = sampleTree();
+    c.mod = -123456789012345678; // the longest number the quick reading takes
+    const std::string body = testkit::join(testkit::tokens(c), " ");
+    const std::string want = testkit::expected(c, oracle::bruteForce(c));
+    for (size_t cut = 0; cut <= 40; ++cut)
+        EXPECT_TRUE(printsExactly(std::string(kChunk - cut, cut % 2 ? '\n' : ' ') + body, want))
+            << "boundary " << cut << " bytes into the tokens";
+    for (size_t extra : {kChunk - 1, kChunk, kChunk + 1}) {
+        std::string text = body;
+        text += std::string(extra - text.size(), ' ');
+        EXPECT_TRUE(printsExactly(text, want)) << "file of " << extra << " bytes";
+        text = std::string(extra - body.size(), '\t') + body; // the last token ends the file
+        EXPECT_TRUE(printsExactly(text, want)) << "file of " << extra << " bytes ending in a digit";
+    }
+}
+
 // Text after the k-th id of Q is never read: numbers there would change the answer if they were
 // taken as more edges or ids, and the rest is not even numbers.
 const std::string kTrailers[] = {
