@@ -824,16 +824,17 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
     return at + count;
 }
 
-// Adds the next level's entries from .. to - 1 to the branch accumulators. Each
-// lies one edge further from the centroid than from the entry node it has
-// there. The loop is written so that the compiler can run it on vectors: the
-// depth from the centroid is at most 50005 (a branch holds at most half of its
-// component), so its square fits in 32 bits, and membership turns into masks
-// instead of branches.
+// Adds the next level's entries from .. to - 1, which make up one branch, to
+// the branch accumulators. Each lies one edge further from the centroid than
+// from the entry node it has there. The loop is written so that the compiler
+// can run it on vectors: a branch holds at most half of its component, at most
+// 50004 nodes at depths of at most 50004 from the centroid, so the squares and
+// the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
+// into masks instead of branches.
 static void dfs(int32_t from, int32_t to) {
     const int32_t* __restrict const word = nw;
-    uint32_t cp = 0, cq = 0;
-    u64 sp = 0, sq = 0, ssp = 0, ssq = 0;
+    uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
+    u64 ssp = 0, ssq = 0;
     for (int32_t i = from; i < to; ++i) {
         const auto wi = static_cast<uint32_t>(word[i]);
         const uint32_t d = (wi >> kDepthShift) + 1, dd = d * d;
@@ -842,8 +843,8 @@ static void dfs(int32_t from, int32_t to) {
         sp += d & mp, sq += d & mq;
         ssp += dd & mp, ssq += dd & mq;
     }
-    newcntP = cp, newP = static_cast<int64_t>(sp), newSP = static_cast<int64_t>(ssp);
-    newcntQ = cq, newQ = static_cast<int64_t>(sq), newSQ = static_cast<int64_t>(ssq);
+    newcntP = cp, newP = sp, newSP = static_cast<int64_t>(ssp);
+    newcntQ = cq, newQ = sq, newSQ = static_cast<int64_t>(ssq);
 }
 
 static u128 mul(int64_t a, int64_t b) {
@@ -888,12 +889,20 @@ static void dnc(int32_t r, int32_t level) {
         const int32_t* __restrict const word = w;
         int32_t* __restrict const nsize = nsz;
         int32_t* __restrict const nword = nw;
-        int32_t belowSize = size[c];
-        for (int32_t j = 0; j < chainLen; ++j) {
-            const int32_t a = chain[chainLen - 1 - j];
-            nsize[r + j] = s - belowSize;
-            nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
-            belowSize = size[a];
+        if (chainLen == c - r) {
+            // The part above c is a bare path r, r + 1, .. c - 1: reverse it.
+            for (int32_t j = 0; j < chainLen; ++j) {
+                nsize[r + j] = s - size[c - j];
+                nword[r + j] = (j << kDepthShift) + (word[c - 1 - j] & (kInP | kInQ));
+            }
+        } else {
+            int32_t belowSize = size[c];
+            for (int32_t j = 0; j < chainLen; ++j) {
+                const int32_t a = chain[chainLen - 1 - j];
+                nsize[r + j] = s - belowSize;
+                nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
+                belowSize = size[a];
+            }
         }
         at = r + chainLen;
         // The side subtrees, unless the part above c is the path alone.
