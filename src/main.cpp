@@ -575,8 +575,9 @@ static bool afterSpace = true; // whether the byte before blockAt is whitespace
 static bool stopped;           // the end of the file, or a token the fast reader does not take
 
 static bool scanBatch() {
-    valueCount = valueAt = 0;
-    while (!stopped && valueCount < kBatch) {
+    int32_t count = 0;
+    int64_t* const out = values;
+    while (!stopped && count < kBatch) {
         if (blockAt >= lim) {
             // The window's tokens are all converted; the next one starts at the cut.
             if (eof || !fastRefill()) {
@@ -586,21 +587,23 @@ static bool scanBatch() {
             blockAt = 0, afterSpace = true;
             continue;
         }
-        u64 spaces = spaceMask(buf + blockAt);
-        if (lim - blockAt < kBlock) spaces |= ~u64{0} << (lim - blockAt); // nothing starts at lim
+        // Locals, so that the stores of values need not be taken for stores to them.
+        const size_t at = blockAt, end = lim;
+        u64 spaces = spaceMask(buf + at);
+        if (end - at < kBlock) spaces |= ~u64{0} << (end - at); // nothing starts at lim
         u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
         afterSpace = spaces >> (kBlock - 1);
-        const unsigned char* const block = buf + blockAt;
-        blockAt += kBlock;
-        for (; starts != 0; starts &= starts - 1) {
-            if (!convert(block + __builtin_ctzll(starts), values[valueCount])) {
+        blockAt = at + kBlock;
+        const unsigned char* const block = buf + at;
+        for (; starts != 0; starts &= starts - 1, ++count) {
+            if (!convert(block + __builtin_ctzll(starts), out[count])) {
                 stopped = true;
                 break;
             }
-            ++valueCount;
         }
     }
-    return valueCount > 0;
+    valueCount = count, valueAt = 0;
+    return count > 0;
 }
 
 [[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
@@ -674,28 +677,39 @@ static void restart() {
 // tree, so peeling leaves until none is left meets every node after all of its
 // children, and hands each one its parent and its size on the way.
 
+constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layout prefetch
+
 // Peels every leaf it can, recording the order, and tells whether the edges
 // form a tree holding node 1. They do exactly when every edge ends up peeled
 // into node 1's subtree, that is when node 1's size counts one node per edge:
 // each peel takes one node and its last edge, so a subtree of ne + 1 nodes
 // grown that way holds all ne edges, and a cycle, a loop or a repeated edge is
 // never peeled at all.
+//
+// The order doubles as the queue of leaves still to peel: first every leaf of
+// the tree as read, taken without a branch, then each parent as its degree
+// falls to 1. So the nodes to come are known well ahead and are prefetched.
 static bool peel() {
-    int32_t peeled = 0;
-    for (int32_t i = 0; i < M; ++i) {
-        // Peeling u may turn its parent into a leaf; one with an id below i has
-        // been passed already and is peeled at once, one above waits for the
-        // loop to reach it.
-        for (int32_t u = i; dOf(node[u]) == 1 && u != 1;) {
-            const u64 leaf = node[u];
-            const int32_t parent = xOf(leaf);
-            order[peeled++] = u;
-            node[u] = leaf - kOneD;
-            node[parent] = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
-                           static_cast<u64>(sOf(leaf) + 1) * kOneS;
-            if (parent > i) break;
-            u = parent;
-        }
+    int32_t queued = 0;
+    for (int32_t v = 0; v < M; ++v) {
+        order[queued] = v;
+        queued += dOf(node[v]) == 1 && v != 1;
+    }
+    for (int32_t i = 0; i < queued; ++i) {
+        if (i + 2 * kAhead < queued) __builtin_prefetch(node + order[i + 2 * kAhead]);
+        if (i + kAhead < queued) __builtin_prefetch(node + xOf(node[order[i + kAhead]]));
+        const int32_t u = order[i];
+        const u64 leaf = node[u];
+        // Only where two leaves are joined to each other (a forest's two-node
+        // tree) has the one been peeled into the other by now.
+        if (dOf(leaf) != 1) continue;
+        const int32_t parent = xOf(leaf);
+        node[u] = leaf - kOneD;
+        const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
+                          static_cast<u64>(sOf(leaf) + 1) * kOneS;
+        node[parent] = above;
+        order[queued] = parent;
+        queued += dOf(above) == 1 && parent != 1;
     }
     return sOf(node[1]) == ne;
 }
@@ -717,19 +731,18 @@ static void layOut() {
     word[0] = flagsOf(node[1]);
     node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
+        // Fetch ahead the nodes to come, and the parents of the nearer ones.
+        if (i >= 2 * kAhead) __builtin_prefetch(node + order[i - 2 * kAhead]);
+        if (i >= kAhead) __builtin_prefetch(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
         const int32_t parent = xOf(self), subtree = sOf(self) + 1;
         const u64 above = node[parent];
         const int32_t depth = xOf(above) + 1;
-        int32_t at;
-        if (subtree == 1) {
-            at = sOf(above) - 1;
-            node[parent] = above - kOneS;
-        } else {
-            at = dOf(above);
-            node[parent] = above + static_cast<u64>(subtree) * kOneD;
-        }
+        // Chosen without a branch: leaves and subtrees come in no order.
+        const bool leaf = subtree == 1;
+        const int32_t at = leaf ? sOf(above) - 1 : dOf(above);
+        node[parent] = above + (leaf ? 0 - kOneS : static_cast<u64>(subtree) * kOneD);
         size[at] = subtree;
         word[at] = (depth << kDepthShift) + flagsOf(self);
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
