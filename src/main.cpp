@@ -776,9 +776,30 @@ static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chain
 // Walks from the entry node v towards the child holding more than half of the
 // component's nodes, and returns the node where no child does: a centroid, the
 // one nearer to the entry node when there are two. Records the path above it.
+//
+// Long runs of first children (a path, a spine) are crossed in jumps: entry
+// v + k is the k-th first child down from v exactly when it holds more than
+// half and lies k levels below v, since then every node on the way down holds
+// more than half too, and those k - 1 nodes fill the k - 1 entries between.
+constexpr int32_t kJump = 32; // shorter runs are walked step by step
+
+static bool onFirstChildRun(int32_t v, int32_t k, int32_t half) {
+    return k < sz[v] && sz[v + k] > half && (w[v + k] >> kDepthShift) == (w[v] >> kDepthShift) + k;
+}
+
 static int32_t centroid(int32_t v, int32_t half) {
     chainLen = 0;
     for (;;) {
+        if (onFirstChildRun(v, kJump, half)) {
+            int32_t lo = kJump, hi = 2 * kJump; // on the run at lo, off it at hi
+            while (onFirstChildRun(v, hi, half)) lo = hi, hi *= 2;
+            while (hi - lo > 1) {
+                const int32_t mid = lo + (hi - lo) / 2;
+                (onFirstChildRun(v, mid, half) ? lo : hi) = mid;
+            }
+            for (int32_t k = 0; k < lo; ++k) chain[chainLen + k] = v + k;
+            chainLen += lo, v += lo;
+        }
         const int32_t end = v + sz[v];
         int32_t u = v + 1;
         while (u < end && sz[u] <= half) u += sz[u];
@@ -902,12 +923,19 @@ static void dnc(int32_t r, int32_t level) {
         const int32_t* __restrict const word = w;
         int32_t* __restrict const nsize = nsz;
         int32_t* __restrict const nword = nw;
+        const int32_t room = r + s - 1;
         if (chainLen == c - r) {
-            // The part above c is a bare path r, r + 1, .. c - 1: reverse it.
+            // The path is the entries r .. c - 1, each the first child of the one
+            // before; every other subtree of theirs lies after c's subtree, the
+            // subtrees of a node after those of its child on the path.
             for (int32_t j = 0; j < chainLen; ++j) {
                 nsize[r + j] = s - size[c - j];
                 nword[r + j] = (j << kDepthShift) + (word[c - 1 - j] & (kInP | kInQ));
             }
+            at = r + chainLen;
+            const int32_t depthR = word[r] >> kDepthShift;
+            for (int32_t a = r; a < c && s - size[c] > chainLen; ++a)
+                at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at, room);
         } else {
             int32_t belowSize = size[c];
             for (int32_t j = 0; j < chainLen; ++j) {
@@ -916,16 +944,13 @@ static void dnc(int32_t r, int32_t level) {
                 nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
                 belowSize = size[a];
             }
-        }
-        at = r + chainLen;
-        // The side subtrees, unless the part above c is the path alone.
-        for (int32_t i = 0; i < chainLen && s - size[c] > chainLen; ++i) {
-            const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
-            const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
-            // The run before the path's child is almost always empty, the path's
-            // child being placed first wherever it is the only subtree.
-            if (a + 1 < below) at = copy(a + 1, below, lift, at, r + s - 1);
-            at = copy(below + size[below], a + size[a], lift, at, r + s - 1);
+            at = r + chainLen;
+            for (int32_t i = 0; i < chainLen; ++i) {
+                const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
+                const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
+                at = copy(a + 1, below, lift, at, room);
+                at = copy(below + size[below], a + size[a], lift, at, room);
+            }
         }
         dfs(r, at);
         combine();
