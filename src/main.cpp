@@ -498,47 +498,53 @@ static bool fastRefill() {
     return true;
 }
 
-// The digits of a number that has fewer than eight, read from one 64-bit load
-// of the bytes at s (the first byte is the lowest): 0 when s holds no digit, 8
-// when s holds eight or more, and otherwise their count, with their value.
+// The value of the 1 to 7 digits at s, from one 64-bit load of the bytes at s
+// (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
+// to 9; shifted up, the digits sit in the top bytes behind zeros; then pairs,
+// quads and the whole are combined, the more significant digit in the lower
+// byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
+// 10000 * 2^32 + 1.
+constexpr u64 kEachByte = 0x0101010101010101;
+[[gnu::always_inline]] static inline u64 digitsValue(const unsigned char* s, int count) {
+    u64 bytes;
+    memcpy(&bytes, s, sizeof bytes);
+    u64 v = (bytes ^ (kEachByte * '0')) << (64 - 8 * count);
+    v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
+    v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
+    return (v * 42949672960001) >> 32;
+}
+
+// The number of digits at s, and their value, when there are fewer than eight:
+// 0 when s holds no digit, 8 when s holds eight or more. Adding 0x76 to the low
+// seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
+// byte is no digit, and no sum carries into the next byte.
 [[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
     u64 bytes;
     memcpy(&bytes, s, sizeof bytes);
-    constexpr u64 kEach = 0x0101010101010101;
-    // XOR with '0' maps the digits to the bytes 0 to 9 and every other byte to
-    // 10 or more; adding 0x76 to the low seven bits sets a byte's top bit
-    // exactly when it is 10 or more, and no sum carries into the next byte.
-    const u64 x = bytes ^ (kEach * '0');
-    const u64 nonDigit = (((x & (kEach * 0x7f)) + kEach * 0x76) | x) & (kEach * 0x80);
+    const u64 x = bytes ^ (kEachByte * '0');
+    const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
     if (nonDigit == 0) return 8;
     const int count = __builtin_ctzll(nonDigit) / 8;
-    if (count == 0) return 0;
-    // Shifted up, the digits sit in the top bytes behind zeros; then pairs,
-    // quads and the whole are combined, the more significant digit in the lower
-    // byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
-    // 10000 * 2^32 + 1.
-    u64 v = x << (64 - 8 * count);
-    v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
-    v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
-    value = (v * 42949672960001) >> 32;
+    if (count > 0) value = digitsValue(s, count);
     return count;
 }
 
-// Which of the kBlock bytes at p are whitespace, one bit per byte, the first
-// byte the lowest. Whitespace is ' ' or a byte from '\t' to '\r'; subtracting
-// '\t' maps the latter to 0 .. 4, and x <= 4 exactly when min(x, 4) == x.
-static u64 spaceMask(const unsigned char* p) {
-    u64 mask = 0;
+// Which of the kBlock bytes at p are whitespace, and which are digits, one bit
+// per byte, the first byte the lowest. Whitespace is ' ' or a byte from '\t' to
+// '\r'; subtracting '\t' maps the latter to 0 .. 4, and an unsigned byte x is at
+// most 4 exactly when min(x, 4) == x. Digits likewise: x - '0' at most 9.
+static void classify(const unsigned char* p, u64& spaces, u64& digits) {
+    spaces = digits = 0;
     for (size_t k = 0; k < kBlock; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
         const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(4)), x);
-        const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-        mask |=
-            static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, space))))
-            << k;
+        const __m128i space = _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+        const __m128i y = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(9)), y);
+        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << k;
+        digits |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(digit))) << k;
     }
-    return mask;
 }
 
 // Converts the token at t, which is not whitespace, or returns false when the
@@ -589,14 +595,25 @@ static bool scanBatch() {
         }
         // Locals, so that the stores of values need not be taken for stores to them.
         const size_t at = blockAt, end = lim;
-        u64 spaces = spaceMask(buf + at);
+        u64 spaces, digits;
+        classify(buf + at, spaces, digits);
         if (end - at < kBlock) spaces |= ~u64{0} << (end - at); // nothing starts at lim
         u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
         afterSpace = spaces >> (kBlock - 1);
         blockAt = at + kBlock;
         const unsigned char* const block = buf + at;
+        // A block of nothing but whitespace and digits, the common case, holds
+        // plain numbers: a token's length is the distance to the next
+        // whitespace bit, and all that is left is to convert its digits. Only a
+        // token that runs past the block, or a long one, takes the general way.
+        const bool plain = (~spaces & ~digits) == 0;
         for (; starts != 0; starts &= starts - 1, ++count) {
-            if (!convert(block + __builtin_ctzll(starts), out[count])) {
+            const int first = __builtin_ctzll(starts);
+            const u64 rest = spaces >> first;
+            const int length = rest != 0 ? __builtin_ctzll(rest) : kBlock;
+            if (plain && length < 8) {
+                out[count] = static_cast<int64_t>(digitsValue(block + first, length));
+            } else if (!convert(block + first, out[count])) {
                 stopped = true;
                 break;
             }
