@@ -882,10 +882,14 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 // 50004 nodes at depths of at most 50004 from the centroid, so the squares and
 // the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
 // into masks instead of branches.
-static void dfs(int32_t from, int32_t to) {
+// A branch of at most kSmallBranch nodes is no deeper than that, so its sums
+// of squared depths stay below 1^2 + 2^2 + ... + 2344^2 < 2^32 as well.
+constexpr int32_t kSmallBranch = 2344;
+
+template <typename SquareSum> static void gather(int32_t from, int32_t to) {
     const int32_t* __restrict const word = nw;
     uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
-    u64 ssp = 0, ssq = 0;
+    SquareSum ssp = 0, ssq = 0;
     for (int32_t i = from; i < to; ++i) {
         const auto wi = static_cast<uint32_t>(word[i]);
         const uint32_t d = (wi >> kDepthShift) + 1, dd = d * d;
@@ -896,6 +900,13 @@ static void dfs(int32_t from, int32_t to) {
     }
     newcntP = cp, newP = sp, newSP = static_cast<int64_t>(ssp);
     newcntQ = cq, newQ = sq, newSQ = static_cast<int64_t>(ssq);
+}
+
+static void dfs(int32_t from, int32_t to) {
+    if (to - from <= kSmallBranch)
+        gather<uint32_t>(from, to);
+    else
+        gather<u64>(from, to);
 }
 
 static u128 mul(int64_t a, int64_t b) {
