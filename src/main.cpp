@@ -817,10 +817,12 @@ static int32_t centroid(int32_t v, int32_t half) {
             for (int32_t k = 0; k < lo; ++k) chain[chainLen + k] = v + k;
             chainLen += lo, v += lo;
         }
+        // The children after u hold end - u entries between them; once that is
+        // no more than half, none of them can be the heavy one.
         const int32_t end = v + sz[v];
         int32_t u = v + 1;
-        while (u < end && sz[u] <= half) u += sz[u];
-        if (u == end) return v;
+        while (end - u > half && sz[u] <= half) u += sz[u];
+        if (end - u <= half) return v;
         chain[chainLen++] = v;
         v = u;
     }
