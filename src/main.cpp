@@ -1027,9 +1027,23 @@ static void dnc(int32_t r, int32_t level) {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
+// x mod m for m > 0, by long division one bit at a time. A 128-bit % would
+// call the compiler's support library, whose loading costs every run more than
+// these 128 steps. r < m holds throughout, so 2r + 1 < 2m: when the shift
+// carries out of 64 bits, the wrapped r - m is the true remainder.
+static u64 remainder(u128 x, u64 m) {
+    u64 r = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+        const bool carry = r >> 63;
+        r = (r << 1) | static_cast<u64>((x >> bit) & 1);
+        if (carry || r >= m) r -= m;
+    }
+    return r;
+}
+
 static void printAnswer() {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
-    u64 r = absMod ? static_cast<u64>(ans % absMod) : 0;
+    u64 r = absMod ? remainder(ans, absMod) : 0;
     char out[24];
     char* e = out + sizeof out;
     char* s = e;
