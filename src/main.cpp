@@ -925,6 +925,28 @@ static void combine() {
     newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
 }
 
+// The sum over the ordered pairs of a component of at most kTiny nodes, pair by
+// pair. Entries i < j are as far apart as their depths differ when j lies in
+// i's subtree; otherwise the path runs through their deepest common ancestor,
+// the last entry at or before i whose subtree reaches past j (an entry before
+// j whose subtree holds j is an ancestor of both).
+constexpr int32_t kTiny = 8;
+
+static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
+    u64 sum = 0;
+    for (int32_t i = r; i < r + s; ++i)
+        for (int32_t j = i + 1; j < r + s; ++j) {
+            int32_t k = i;
+            while (k + size[k] <= j) --k;
+            const u64 dist = static_cast<u64>((word[i] >> kDepthShift) + (word[j] >> kDepthShift) -
+                                              2 * (word[k] >> kDepthShift));
+            const int32_t pairs =
+                ((word[i] & kInP) && (word[j] & kInQ)) + ((word[i] & kInQ) && (word[j] & kInP));
+            sum += dist * dist * static_cast<u64>(pairs);
+        }
+    return sum;
+}
+
 // One decomposition step on the component whose run starts at entry r of the
 // given level: find its centroid c, copy c's branches to the next level and
 // count the pairs through c branch by branch, then decompose each branch of
@@ -1009,16 +1031,14 @@ static void dnc(int32_t r, int32_t level) {
     }
     cntP = cntQ = P = Q = SP = SQ = 0;
 
-    // Decompose each branch. One node holds no pair, two nodes hold the pairs
-    // of the edge between them, more need a step.
+    // Decompose each branch; a branch of a few nodes is cheaper counted pair by
+    // pair than decomposed, and one node holds no pair.
     for (int32_t g = r, end = at; g < end;) {
         const int32_t size = nextSz[g]; // read before the step below writes over it
-        if (size > 2) {
+        if (size > kTiny)
             dnc(g, level + 1);
-        } else if (size == 2) {
-            const int32_t a = nextW[g], b = nextW[g + 1];
-            ans += ((a & kInP) && (b & kInQ)) + ((a & kInQ) && (b & kInP));
-        }
+        else if (size > 1)
+            ans += tinyPairs(nextSz, nextW, g, size);
         g += size;
     }
 }
