@@ -77,8 +77,8 @@ constexpr size_t roundUp(size_t bytes) {
 }
 constexpr size_t kNodeBytes = roundUp(sizeof(u64) * M);
 constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
-constexpr int32_t kShortRun =
-    4; // a level table may be read this many entries past its end, see copy
+// A level table may be read this many entries past its end, see copy.
+constexpr int32_t kShortRun = 4;
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
 constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
@@ -773,8 +773,9 @@ static void layOut() {
 // A component is a run of entries of one level's tables, laid out in a preorder
 // from its entry node at the run's start: entry v holds sz[v], the size of v's
 // subtree with the component rooted at the entry node, and w[v], v's depth from
-// that node shifted left by kDepthShift, plus v's set flags. The children of v are then the
-// runs that tile v + 1 .. v + sz[v] - 1, each as long as its first entry's size.
+// that node shifted left by kDepthShift, plus v's set flags. The children of v
+// are then the runs that tile v + 1 .. v + sz[v] - 1, each as long as its first
+// entry's size.
 //
 // Removing the centroid c leaves its branches: the subtree of each child of c,
 // already a run in preorder rooted where the next step must enter it, and the
@@ -877,15 +878,8 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
     return at + count;
 }
 
-// Adds the next level's entries from .. to - 1, which make up one branch, to
-// the branch accumulators. Each lies one edge further from the centroid than
-// from the entry node it has there. The loop is written so that the compiler
-// can run it on vectors: a branch holds at most half of its component, at most
-// 50004 nodes at depths of at most 50004 from the centroid, so the squares and
-// the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
-// into masks instead of branches.
-// A branch of at most kSmallBranch nodes is no deeper than that, so its sums
-// of squared depths stay below 1^2 + 2^2 + ... + 2344^2 < 2^32 as well.
+// A branch of at most kSmallBranch nodes is no deeper than that, so even its
+// sums of squared depths stay below 1^2 + 2^2 + ... + 2344^2 < 2^32.
 constexpr int32_t kSmallBranch = 2344;
 
 template <typename SquareSum> static void gather(int32_t from, int32_t to) {
@@ -904,6 +898,14 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
     newcntQ = cq, newQ = sq, newSQ = static_cast<int64_t>(ssq);
 }
 
+// Adds the next level's entries from .. to - 1, which make up one branch, to
+// the branch accumulators. Each lies one edge further from the centroid than
+// from the entry node it has there. The loop is written so that the compiler
+// can run it on vectors: a branch holds at most half of its component, at most
+// 50004 nodes at depths of at most 50004 from the centroid, so the squares and
+// the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
+// into masks instead of branches. Only the sums of squares of a large branch
+// need 64 bits.
 static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
@@ -949,8 +951,7 @@ static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_
 
 // One decomposition step on the component whose run starts at entry r of the
 // given level: find its centroid c, copy c's branches to the next level and
-// count the pairs through c branch by branch, then decompose each branch of
-// more than one node (one node holds no pair).
+// count the pairs through c branch by branch, then take each branch in turn.
 static void dnc(int32_t r, int32_t level) {
     sz = levelSz[level & 1], w = levelW[level & 1];
     nsz = levelSz[~level & 1], nw = levelW[~level & 1];
