@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
 #include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -106,9 +108,11 @@ static int32_t* chain;
 static void setUpArena() {
     auto* const a = reinterpret_cast<unsigned char*>(
         (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
+#ifdef MADV_HUGEPAGE
     // Only advice: where transparent huge pages are off, the arena is simply
     // faulted in ordinary pages, so the result does not matter.
     (void)madvise(a, kHugePage, MADV_HUGEPAGE);
+#endif
     unsigned char* const nodeR = a;
     unsigned char* const orderR = nodeR + kNodeBytes;
     unsigned char* const levelR = orderR + kOrderBytes;
@@ -535,6 +539,7 @@ constexpr u64 kEachByte = 0x0101010101010101;
 // most 4 exactly when min(x, 4) == x. Digits likewise: x - '0' at most 9.
 static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     spaces = digits = 0;
+#ifdef __SSE2__
     for (size_t k = 0; k < kBlock; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
         const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
@@ -545,6 +550,12 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
         spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << k;
         digits |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(digit))) << k;
     }
+#else // the same a byte at a time, where there are no SSE2 vectors
+    for (size_t k = 0; k < kBlock; ++k) {
+        spaces |= static_cast<u64>(isSpace(p[k])) << k;
+        digits |= static_cast<u64>(static_cast<unsigned>(p[k]) - '0' <= 9) << k;
+    }
+#endif
 }
 
 // Converts the token at t, which is not whitespace, or returns false when the
