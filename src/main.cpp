@@ -620,8 +620,9 @@ static bool scanBatch() {
         const bool plain = (~spaces & ~digits) == 0;
         for (; starts != 0; starts &= starts - 1, ++count) {
             const int first = __builtin_ctzll(starts);
-            const u64 rest = spaces >> first;
-            const int length = rest != 0 ? __builtin_ctzll(rest) : kBlock;
+            // A token that runs past the block finds the stop bit put in at 63
+            // at the earliest, a length no plain number has.
+            const int length = __builtin_ctzll((spaces >> first) | u64{1} << (kBlock - 1));
             if (plain && length < 8) {
                 out[count] = static_cast<int64_t>(digitsValue(block + first, length));
             } else if (!convert(block + first, out[count])) {
@@ -943,7 +944,7 @@ static void combine() {
 // i's subtree; otherwise the path runs through their deepest common ancestor,
 // the last entry at or before i whose subtree reaches past j (an entry before
 // j whose subtree holds j is an ancestor of both).
-constexpr int32_t kTiny = 8;
+constexpr int32_t kTiny = 6;
 
 static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
     u64 sum = 0;
