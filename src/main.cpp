@@ -940,25 +940,46 @@ static void combine() {
 }
 
 // The sum over the ordered pairs of a component of at most kTiny nodes, pair by
-// pair. Entries i < j are as far apart as their depths differ when j lies in
-// i's subtree; otherwise the path runs through their deepest common ancestor,
-// the last entry at or before i whose subtree reaches past j (an entry before
-// j whose subtree holds j is an ancestor of both).
+// pair. Entry k is an ancestor of entry i (or i itself) exactly when k <= i <
+// k + size[k], so each entry's ancestors form a bit mask, and the deepest
+// common ancestor of two entries is the highest bit their masks share (entry
+// 0, the root, is in all of them). Each size has its own fully unrolled copy,
+// so that no loop's length depends on the component.
 constexpr int32_t kTiny = 6;
 
-static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
+template <int32_t S> static u64 tinyPairsOf(const int32_t* size, const int32_t* word) {
+    int32_t depth[S], inP[S], inQ[S];
+    uint32_t above[S];
+    for (int32_t i = 0; i < S; ++i) {
+        depth[i] = word[i] >> kDepthShift;
+        inP[i] = word[i] & kInP, inQ[i] = (word[i] & kInQ) >> 1;
+        above[i] = 0;
+        for (int32_t k = 0; k <= i; ++k) above[i] |= static_cast<uint32_t>(k + size[k] > i) << k;
+    }
     u64 sum = 0;
-    for (int32_t i = r; i < r + s; ++i)
-        for (int32_t j = i + 1; j < r + s; ++j) {
-            int32_t k = i;
-            while (k + size[k] <= j) --k;
-            const u64 dist = static_cast<u64>((word[i] >> kDepthShift) + (word[j] >> kDepthShift) -
-                                              2 * (word[k] >> kDepthShift));
-            const int32_t pairs =
-                ((word[i] & kInP) && (word[j] & kInQ)) + ((word[i] & kInQ) && (word[j] & kInP));
-            sum += dist * dist * static_cast<u64>(pairs);
+    for (int32_t i = 0; i < S; ++i)
+        for (int32_t j = i + 1; j < S; ++j) {
+            const int32_t lca = 31 - __builtin_clz(above[i] & above[j]);
+            const auto dist = static_cast<u64>(depth[i] + depth[j] - 2 * depth[lca]);
+            sum += dist * dist * static_cast<u64>(inP[i] * inQ[j] + inQ[i] * inP[j]);
         }
     return sum;
+}
+
+static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
+    static_assert(kTiny == 6, "one case per size up to kTiny");
+    switch (s) {
+    case 2:
+        return tinyPairsOf<2>(size + r, word + r);
+    case 3:
+        return tinyPairsOf<3>(size + r, word + r);
+    case 4:
+        return tinyPairsOf<4>(size + r, word + r);
+    case 5:
+        return tinyPairsOf<5>(size + r, word + r);
+    default:
+        return tinyPairsOf<6>(size + r, word + r);
+    }
 }
 
 // One decomposition step on the component whose run starts at entry r of the
