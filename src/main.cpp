@@ -1020,7 +1020,28 @@ static void dnc(int32_t r, int32_t level) {
             }
             at = r + chainLen;
             const int32_t depthR = word[r] >> kDepthShift;
-            for (int32_t a = r; a < c && s - size[c] > chainLen; ++a)
+            const int32_t above = s - size[c]; // the entries of the branch above c
+            // When c's other entries leave room for a spill past this branch, a
+            // run of at most kShortRun entries is copied whole without a check,
+            // its depths lowered by 2 more for each node further down the path.
+            int32_t a = r;
+            if (above > chainLen && r + above + kShortRun <= room) {
+                using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
+                const Run step = Run{} + 2 * (1 << kDepthShift);
+                Run shift = Run{} + (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
+                for (; a < c; ++a, shift -= step) {
+                    const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
+                    if (count > kShortRun) break;
+                    Run sizes, words;
+                    memcpy(&sizes, size + from, sizeof sizes);
+                    memcpy(&words, word + from, sizeof words);
+                    words += shift;
+                    memcpy(nsize + at, &sizes, sizeof sizes);
+                    memcpy(nword + at, &words, sizeof words);
+                    at += count;
+                }
+            }
+            for (; a < c && above > chainLen; ++a)
                 at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at, room);
         } else {
             int32_t belowSize = size[c];
