@@ -161,7 +161,8 @@ static void join(int32_t x, int32_t flag) {
 // the first one, or, when the file was merely unusual (a number spelled with
 // many leading zeros, say), reads the same test case.
 //
-// Both read through one fixed buffer. buf[len] always holds a NUL sentinel: the
+// Both read through one fixed buffer that holds a NUL sentinel after its last
+// byte (buf[len] for the careful reader, buf[lim] for the fast one): the
 // scanning loops stop on it without a bounds test and only then ask whether
 // they stand at the end of the buffer or on a real NUL byte of the file.
 
@@ -297,36 +298,10 @@ static const char* tokenText(bool quoted) {
     die(where, "%s", msg);
 }
 
-// The common case, taken without a single bounds test: whitespace, then a
-// number of at most 18 digits (below 10^18, so it cannot overflow) that ends on
-// whitespace, all inside the buffer. It gives up on anything else (the buffer's
-// end, a long or bad token), leaving pos at the token's first byte for the
-// careful reader below, which handles every case.
-[[gnu::always_inline]] static inline bool quickToken(int64_t& value) {
-    const unsigned char* s = buf + pos;
-    while (isSpace(*s)) {
-        if (*s == '\n') ++line, lineStart = base + static_cast<u64>(s - buf) + 1;
-        ++s;
-    }
-    pos = tokStart = static_cast<size_t>(s - buf);
-    carryLen = 0; // whatever an earlier token carried over a refill is not this one's
-    tokLine = line;
-    tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
-    const bool neg = *s == '-';
-    s += *s == '-' || *s == '+';
-    const unsigned char* digits = s;
-    u64 mag = 0;
-    for (unsigned d; (d = static_cast<unsigned>(*s) - '0') <= 9; ++s) mag = mag * 10 + d;
-    if (s == digits || static_cast<size_t>(s - digits) > kQuickDigits || !isSpace(*s)) return false;
-    pos = static_cast<size_t>(s - buf);
-    value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
-    return true;
-}
-
 // Reads one integer token. Returns false when its value does not fit in signed
 // 64 bits (the caller names the field's range); a token that is not an integer
 // at all ends the run.
-[[gnu::noinline]] static bool carefulToken(Field f, int64_t i, int64_t total, int64_t& value) {
+static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
     if (pos == len) die(kInput, "unexpected end of file: expected %s", describe(f, i, total));
     tokStart = pos;
@@ -364,11 +339,6 @@ static const char* tokenText(bool quoted) {
     return true;
 }
 
-[[gnu::always_inline]] static inline bool readToken(Field f, int64_t i, int64_t total,
-                                                    int64_t& value) {
-    return quickToken(value) || carefulToken(f, i, total, value);
-}
-
 static int32_t readCount(Field f) {
     int64_t v = 0;
     if (!readToken(f, 0, 0, v) || v < INT32_MIN || v > INT32_MAX)
@@ -388,7 +358,7 @@ static int32_t readSetSize(Field f) {
                kMaxId);
 }
 
-[[gnu::always_inline]] static inline int32_t readId(Field f, int64_t i, int64_t total) {
+static int32_t readId(Field f, int64_t i, int64_t total) {
     int64_t v = 0;
     if (!readToken(f, i, total, v) || static_cast<u64>(v) > kMaxId) dieIdRange(f, i, total);
     return static_cast<int32_t>(v);
@@ -869,22 +839,29 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 // be mispredicted about once per run where short runs of varying length abound
 // (the leaves along a caterpillar's spine). The tables have room for a read of
 // kShortRun entries from any entry.
+using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
+
+// Copies exactly kShortRun entries from `from` to the next level's entry `at`,
+// adding shift to their words.
+[[gnu::always_inline]] static inline void copyRun(int32_t from, int32_t at, Run shift) {
+    Run sizes, words;
+    memcpy(&sizes, sz + from, sizeof sizes);
+    memcpy(&words, w + from, sizeof words);
+    words += shift;
+    memcpy(nsz + at, &sizes, sizeof sizes);
+    memcpy(nw + at, &words, sizeof words);
+}
+
 [[gnu::always_inline]] static inline int32_t copy(int32_t from, int32_t to, int32_t lift,
                                                   int32_t at, int32_t room) {
-    const int32_t* __restrict const size = sz + from;
-    const int32_t* __restrict const word = w + from;
-    int32_t* __restrict const nsize = nsz + at;
-    int32_t* __restrict const nword = nw + at;
     const int32_t count = to - from, shift = lift * (1 << kDepthShift);
     if (count <= kShortRun && at + kShortRun <= room) {
-        using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
-        Run sizes, words;
-        memcpy(&sizes, size, sizeof sizes);
-        memcpy(&words, word, sizeof words);
-        words += shift;
-        memcpy(nsize, &sizes, sizeof sizes);
-        memcpy(nword, &words, sizeof words);
+        copyRun(from, at, Run{} + shift);
     } else {
+        const int32_t* __restrict const size = sz + from;
+        const int32_t* __restrict const word = w + from;
+        int32_t* __restrict const nsize = nsz + at;
+        int32_t* __restrict const nword = nw + at;
         for (int32_t i = 0; i < count; ++i) nsize[i] = size[i], nword[i] = word[i] + shift;
     }
     return at + count;
@@ -1026,18 +1003,12 @@ static void dnc(int32_t r, int32_t level) {
             // its depths lowered by 2 more for each node further down the path.
             int32_t a = r;
             if (above > chainLen && r + above + kShortRun <= room) {
-                using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
                 const Run step = Run{} + 2 * (1 << kDepthShift);
                 Run shift = Run{} + (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
                 for (; a < c; ++a, shift -= step) {
                     const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
                     if (count > kShortRun) break;
-                    Run sizes, words;
-                    memcpy(&sizes, size + from, sizeof sizes);
-                    memcpy(&words, word + from, sizeof words);
-                    words += shift;
-                    memcpy(nsize + at, &sizes, sizeof sizes);
-                    memcpy(nword + at, &words, sizeof words);
+                    copyRun(from, at, shift);
                     at += count;
                 }
             }
