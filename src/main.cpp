@@ -8,6 +8,7 @@
 // centroids, count the pairs around each centroid, print the answer.
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -35,11 +36,26 @@ constexpr int kMaxId = M - 1;
 constexpr char kInput[] = ".2.in";
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+
+// The exact sum fits in 64 bits. In a tree of N nodes at most C(N - k + 1, 2)
+// unordered pairs lie k or more edges apart, for every k >= 1: by induction on
+// N, remove a leaf l; the rest has at most C(N - k, 2) such pairs, and if some
+// node lies k or more from l, the path to it passes nodes at 1 .. k - 1 from l,
+// so at most N - k of the others do. With dist^2 = sum over j = 1 .. dist of
+// (2j - 1), the sum of dist^2 over the ordered pairs is then at most the path's,
+// N^2 (N^2 - 1) / 6, and the answer sums a subset of those pairs.
+constexpr u64 kU64Max = ~u64{0};
+constexpr bool pathSumFits(u64 nodes) {
+    u64 a = nodes * nodes, b = a - 1; // nodes < 2^32, so a is exact
+    (a % 2 == 0 ? a : b) /= 2;        // one of two neighbours is even
+    (a % 3 == 0 ? a : b) /= 3;        // a square is 0 or 1 modulo 3
+    return b == 0 || a <= kU64Max / b;
+}
 
 static int32_t n, m, k; // the counts of the header
 static int64_t mod;     // the modulus as read; only its absolute value matters
-static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 each)
+static u64 ans;         // the exact sum, never reduced before printing
+static_assert(pathSumFits(M), "the largest possible sum fits in 64 bits");
 
 // Per input id, while reading and laying out, one 64-bit word packs
 //   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
@@ -50,6 +66,13 @@ static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 e
 constexpr int kDShift = 17, kSShift = 35, kFlagShift = 52;
 constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
 constexpr u64 kXMask = (u64{1} << 17) - 1, kDMask = (u64{1} << 18) - 1, kSMask = kXMask;
+// The fast reader links at most kMaxId edges (more cannot be a forest), and a
+// loop adds 2 to its node's degree; ids, and subtree sizes minus one, are at
+// most kMaxId; the flags end below bit 64.
+static_assert(kMaxId <= kXMask && 2 * u64{kMaxId} <= kDMask, "x and d hold every id and degree");
+static_assert(kDShift == 17 && kSShift == kDShift + 18 && kFlagShift == kSShift + 17,
+              "the fields do not overlap");
+static_assert(kFlagShift + 2 <= 64, "both flags fit in the word");
 static int32_t xOf(u64 word) {
     return static_cast<int32_t>(word & kXMask);
 }
@@ -81,6 +104,7 @@ constexpr size_t kNodeBytes = roundUp(sizeof(u64) * M);
 constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
 // A level table may be read this many entries past its end, see copy.
 constexpr int32_t kShortRun = 4;
+static_assert(std::has_single_bit(sizeof(int32_t) * kShortRun), "a Run is a vector of 2^k bytes");
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
 constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
@@ -318,8 +342,8 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     for (;;) {
         unsigned d = static_cast<unsigned>(buf[pos]) - '0';
         if (d <= 9) {
-            if (__builtin_mul_overflow(mag, 10u, &mag) || __builtin_add_overflow(mag, d, &mag))
-                over = true;
+            if (mag > (kU64Max - d) / 10) over = true;
+            mag = mag * 10 + d;
             ++digits, ++pos;
         } else if (pos < len || !refill()) {
             break;
@@ -428,8 +452,9 @@ static void readCarefully() {
         addEdge(u, v, total);
     }
 
-    for (int32_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
-    for (int32_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
+    // 64-bit counters: m or k may be INT32_MAX.
+    for (int64_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
+    for (int64_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
     // Whatever follows the last id of set Q is never looked at.
 
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
@@ -472,17 +497,28 @@ static bool fastRefill() {
     return true;
 }
 
-// The value of the 1 to 7 digits at s, from one 64-bit load of the bytes at s
-// (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
+// The 8 bytes at s as one number whose lowest byte is s[0], whatever the
+// machine's byte order: one load where that is little-endian, the bytes put
+// together one by one elsewhere.
+[[gnu::always_inline]] static inline u64 loadLE(const unsigned char* s) {
+    u64 v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&v, s, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i) v |= static_cast<u64>(s[i]) << (8 * i);
+    }
+    return v;
+}
+
+// The value of the 1 to 7 digits at s, from the 8 bytes at s read as one
+// number (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
 // to 9; shifted up, the digits sit in the top bytes behind zeros; then pairs,
 // quads and the whole are combined, the more significant digit in the lower
 // byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
 // 10000 * 2^32 + 1.
 constexpr u64 kEachByte = 0x0101010101010101;
 [[gnu::always_inline]] static inline u64 digitsValue(const unsigned char* s, int count) {
-    u64 bytes;
-    memcpy(&bytes, s, sizeof bytes);
-    u64 v = (bytes ^ (kEachByte * '0')) << (64 - 8 * count);
+    u64 v = (loadLE(s) ^ (kEachByte * '0')) << (64 - 8 * count);
     v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
     v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
     return (v * 42949672960001) >> 32;
@@ -493,12 +529,10 @@ constexpr u64 kEachByte = 0x0101010101010101;
 // seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
 // byte is no digit, and no sum carries into the next byte.
 [[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
-    u64 bytes;
-    memcpy(&bytes, s, sizeof bytes);
-    const u64 x = bytes ^ (kEachByte * '0');
+    const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
     if (nonDigit == 0) return 8;
-    const int count = __builtin_ctzll(nonDigit) / 8;
+    const int count = std::countr_zero(nonDigit) / 8;
     if (count > 0) value = digitsValue(s, count);
     return count;
 }
@@ -589,10 +623,10 @@ static bool scanBatch() {
         // token that runs past the block, or a long one, takes the general way.
         const bool plain = (~spaces & ~digits) == 0;
         for (; starts != 0; starts &= starts - 1, ++count) {
-            const int first = __builtin_ctzll(starts);
+            const int first = std::countr_zero(starts);
             // A token that runs past the block finds the stop bit put in at 63
             // at the earliest, a length no plain number has.
-            const int length = __builtin_ctzll((spaces >> first) | u64{1} << (kBlock - 1));
+            const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
             if (plain && length < 8) {
                 out[count] = static_cast<int64_t>(digitsValue(block + first, length));
             } else if (!convert(block + first, out[count])) {
@@ -819,10 +853,9 @@ static int32_t centroid(int32_t v, int32_t half) {
 // depths. A path from x in the branch to y in the part already merged passes c,
 // so dist = d(x) + d(y) and
 //   sum (d(x) + d(y))^2 = cntY * S(x) + cntX * S(y) + 2 * sum(x) * sum(y).
-// All sums are exact: a branch or merged part holds at most 100009 nodes at
-// depth at most 50004, so counts stay below 2^17, depth sums below 2^33 and
-// squared-depth sums below 2^48; the products fit in 128 bits, and so does the
-// whole answer (below 10^20). Reducing only once, at the end, gives the true
+// All sums are exact. Each product, and each sum of products added to the
+// answer, counts a part of the answer's pairs, so it fits in 64 bits like the
+// answer (see pathSumFits). Reducing only once, at the end, gives the true
 // remainder for every modulus.
 
 static int64_t cntP, cntQ, P, Q, SP, SQ;
@@ -867,9 +900,26 @@ using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
     return at + count;
 }
 
-// A branch of at most kSmallBranch nodes is no deeper than that, so even its
-// sums of squared depths stay below 1^2 + 2^2 + ... + 2344^2 < 2^32.
-constexpr int32_t kSmallBranch = 2344;
+// Sums over one branch. A branch holds at most half of its component, so at
+// most kMaxBranch nodes, and the i-th of them in order of depth lies at most i
+// edges from the centroid: its ancestors up to the centroid are in the branch
+// and nearer. So a branch of b nodes has depths summing to at most 1 + ... + b
+// and squared depths summing to at most 1^2 + ... + b^2, a path's. The depths
+// and their sums fit in 32 bits for every branch; the sums of squares only for
+// a branch of at most kSmallBranch nodes.
+constexpr u64 depthSumBound(u64 b) {
+    return b * (b + 1) / 2;
+}
+constexpr u64 squareSumBound(u64 b) {
+    return b * (b + 1) * (2 * b + 1) / 6;
+}
+constexpr u64 kU32Max = 0xffffffff;
+constexpr int32_t kMaxBranch = M / 2;
+static_assert(u64{kMaxBranch} * kMaxBranch <= kU32Max && depthSumBound(kMaxBranch) <= kU32Max,
+              "a branch's squared depths and depth sums fit in 32 bits");
+constexpr int32_t kSmallBranch = 2343;
+static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square sum fits");
+static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
 
 template <typename SquareSum> static void gather(int32_t from, int32_t to) {
     const int32_t* __restrict const word = nw;
@@ -890,11 +940,9 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
 // Adds the next level's entries from .. to - 1, which make up one branch, to
 // the branch accumulators. Each lies one edge further from the centroid than
 // from the entry node it has there. The loop is written so that the compiler
-// can run it on vectors: a branch holds at most half of its component, at most
-// 50004 nodes at depths of at most 50004 from the centroid, so the squares and
-// the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
-// into masks instead of branches. Only the sums of squares of a large branch
-// need 64 bits.
+// can run it on vectors: the squares and the sums of depths fit in 32 bits (see
+// kMaxBranch), and membership turns into masks instead of branches. Only the
+// sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
 static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
@@ -902,8 +950,9 @@ static void dfs(int32_t from, int32_t to) {
         gather<u64>(from, to);
 }
 
-static u128 mul(int64_t a, int64_t b) {
-    return u128(static_cast<u64>(a)) * static_cast<u64>(b);
+// Every product is a part of the answer, so like the answer it fits in 64 bits.
+static u64 mul(int64_t a, int64_t b) {
+    return static_cast<u64>(a) * static_cast<u64>(b);
 }
 
 // Adds the pairs between the branch just gathered and the merged part, then
@@ -936,7 +985,7 @@ template <int32_t S> static u64 tinyPairsOf(const int32_t* size, const int32_t* 
     u64 sum = 0;
     for (int32_t i = 0; i < S; ++i)
         for (int32_t j = i + 1; j < S; ++j) {
-            const int32_t lca = 31 - __builtin_clz(above[i] & above[j]);
+            const int32_t lca = std::bit_width(above[i] & above[j]) - 1;
             const auto dist = static_cast<u64>(depth[i] + depth[j] - 2 * depth[lca]);
             sum += dist * dist * static_cast<u64>(inP[i] * inQ[j] + inQ[i] * inP[j]);
         }
@@ -1073,23 +1122,9 @@ static void dnc(int32_t r, int32_t level) {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
-// x mod m for m > 0, by long division one bit at a time. A 128-bit % would
-// call the compiler's support library, whose loading costs every run more than
-// these 128 steps. r < m holds throughout, so 2r + 1 < 2m: when the shift
-// carries out of 64 bits, the wrapped r - m is the true remainder.
-static u64 remainder(u128 x, u64 m) {
-    u64 r = 0;
-    for (int bit = 127; bit >= 0; --bit) {
-        const bool carry = r >> 63;
-        r = (r << 1) | static_cast<u64>((x >> bit) & 1);
-        if (carry || r >= m) r -= m;
-    }
-    return r;
-}
-
 static void printAnswer() {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
-    u64 r = absMod ? remainder(ans, absMod) : 0;
+    u64 r = absMod ? ans % absMod : 0;
     char out[24];
     char* e = out + sizeof out;
     char* s = e;
