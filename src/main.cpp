@@ -7,6 +7,9 @@
 // order the data flows: read the file, lay the tree out, decompose it at
 // centroids, count the pairs around each centroid, print the answer.
 
+// Files past 2 GiB open and seek on 32-bit targets too.
+#define _FILE_OFFSET_BITS 64
+
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -191,15 +194,30 @@ static void join(int32_t x, int32_t flag) {
 // they stand at the end of the buffer or on a real NUL byte of the file.
 
 constexpr size_t kChunk = 1 << 16;
-constexpr size_t kShown = 32;       // bytes of a bad token quoted in a message
-constexpr size_t kQuickDigits = 18; // below 10^18, so such a number cannot overflow
+constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
+
+// The fast reader takes numbers of up to kQuickDigits digits: any such number,
+// and a tenth of it times ten plus a digit on the way, is a signed 64-bit value.
+constexpr size_t kQuickDigits = 18;
+constexpr u64 pow10(size_t e) {
+    return e == 0 ? 1 : 10 * pow10(e - 1);
+}
+static_assert(kQuickDigits < 19 && pow10(kQuickDigits) - 1 <= u64{INT64_MAX},
+              "a number of kQuickDigits digits is a signed 64-bit value");
 
 static int fd = -1;
 constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
-static unsigned char buf[kChunk + 1 + kBlock]; // the sentinel, and room for a block's load
-                                               // that starts before it
-static size_t pos, len;                        // next byte, bytes in buf
-static u64 base;                               // file offset of buf[0]
+static_assert(kBlock == 64, "a block's bytes are the bits of one 64-bit mask");
+constexpr int kLoadBytes = 8; // bytes taken by one load of digits, see swarDigits
+static_assert(kLoadBytes == sizeof(u64), "one load fills a u64");
+// The sentinel, and room past it for the widest read the fast reader makes
+// from a byte before it: a block's classify, or a sign and a load of digits.
+constexpr size_t kBufBytes = kChunk + 1 + kBlock;
+static_assert(kChunk - 1 + kBlock <= kBufBytes && kChunk - 1 + 1 + kLoadBytes <= kBufBytes,
+              "no read runs past buf");
+static unsigned char buf[kBufBytes];
+static size_t pos, len; // next byte, bytes in buf
+static u64 base;        // file offset of buf[0]
 static bool eof;
 
 static int64_t line = 1; // line of buf[pos]
@@ -474,6 +492,8 @@ static void readCarefully() {
 // last whitespace byte read, or at len once the file has ended. The bytes of a
 // token that a chunk cuts are carried to the front of the buffer for the next.
 constexpr size_t kMaxCut = 64; // a longer cut token is not one the fast reader takes
+static_assert(kMaxCut >= 1 + kQuickDigits && kMaxCut < kChunk,
+              "every token the fast reader takes can be cut, and a cut leaves room to read");
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
@@ -524,14 +544,15 @@ constexpr u64 kEachByte = 0x0101010101010101;
     return (v * 42949672960001) >> 32;
 }
 
-// The number of digits at s, and their value, when there are fewer than eight:
-// 0 when s holds no digit, 8 when s holds eight or more. Adding 0x76 to the low
+// The number of digits at s, and their value, when there are fewer than
+// kLoadBytes: 0 when s holds no digit, kLoadBytes when it holds that many or
+// more. Adding 0x76 to the low
 // seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
 // byte is no digit, and no sum carries into the next byte.
 [[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
     const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
-    if (nonDigit == 0) return 8;
+    if (nonDigit == 0) return kLoadBytes;
     const int count = std::countr_zero(nonDigit) / 8;
     if (count > 0) value = digitsValue(s, count);
     return count;
@@ -570,7 +591,7 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     u64 mag = 0;
     int count = swarDigits(t, mag);
     if (count == 0) return false;
-    if (count == 8) { // a long number: digit by digit
+    if (count == kLoadBytes) { // a long number: digit by digit
         mag = 0, count = 0;
         for (unsigned d; (d = static_cast<unsigned>(t[count]) - '0') <= 9; ++count)
             mag = mag * 10 + d;
@@ -588,8 +609,10 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
 // a token starts at every byte that is not whitespace and follows one that is,
 // so the starts of a whole block come out of its whitespace mask at once, and
 // converting one token does not wait for the one before to end.
+// A batch ends at the first block that brings it to kBatch tokens or more, and
+// a block starts at most one token in every two bytes.
 constexpr int32_t kBatch = 1024;
-static int64_t values[kBatch + kBlock]; // one block beyond a batch's last full one
+static int64_t values[kBatch - 1 + kBlock / 2];
 static int32_t valueCount, valueAt;
 static size_t blockAt;         // where in buf the next block starts
 static bool afterSpace = true; // whether the byte before blockAt is whitespace
@@ -627,7 +650,7 @@ static bool scanBatch() {
             // A token that runs past the block finds the stop bit put in at 63
             // at the earliest, a length no plain number has.
             const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
-            if (plain && length < 8) {
+            if (plain && length < kLoadBytes) {
                 out[count] = static_cast<int64_t>(digitsValue(block + first, length));
             } else if (!convert(block + first, out[count])) {
                 stopped = true;
@@ -816,6 +839,7 @@ static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chain
 // half and lies k levels below v, since then every node on the way down holds
 // more than half too, and those k - 1 nodes fill the k - 1 entries between.
 constexpr int32_t kJump = 32; // shorter runs are walked step by step
+static_assert(kJump >= 1, "a jump moves down the run");
 
 static bool onFirstChildRun(int32_t v, int32_t k, int32_t half) {
     return k < sz[v] && sz[v + k] > half && (w[v + k] >> kDepthShift) == (w[v] >> kDepthShift) + k;
