@@ -4,14 +4,18 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,6 +33,7 @@ enum class Input {
     File,      // ".2.in" holds Options::content, byte for byte
     NoFile,    // the working directory is empty
     Directory, // ".2.in" is a directory
+    Fifo,      // ".2.in" is a FIFO that Options::feed writes to from a thread while the child runs
 };
 
 struct Options {
@@ -40,6 +45,9 @@ struct Options {
     std::string stdoutPath; // the child's stdout opened from this path (e.g. "/dev/full"), not
                             // a pipe; Result::out then stays empty
     std::vector<std::string> args; // command-line arguments after the program's name
+    // Input::Fifo: writes the file's bytes to the FIFO's write end (with writeAll), once the
+    // child has opened it; the runner closes it afterwards, which ends the child's file.
+    std::function<void(int fd)> feed;
 };
 
 struct Result {
@@ -112,6 +120,61 @@ class Pipe {
 
 } // namespace detail
 
+// Writes all `size` bytes at `data` to fd, a FIFO's write end: false once the reader has gone
+// (EPIPE) or on any other error, so that a feed can stop early.
+inline bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = write(fd, data, size);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        data += wrote, size -= static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+namespace detail {
+
+// Runs Options::feed on a thread of its own while the child runs, and on destruction (after
+// the child has been reaped) waits for it to end. The FIFO is opened for writing without
+// blocking, retried until the child has opened it for reading, so that a child that never
+// does cannot leave the thread waiting; once the child is gone a write fails with EPIPE. The
+// thread blocks SIGPIPE, which would end the whole test program, and takes the pending one.
+class Feeder {
+  public:
+    Feeder(const std::function<void(int)>& feed, const std::string& path) {
+        if (!feed) return;
+        thread_ = std::thread([this, feed, path] {
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+            int fd = -1;
+            while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+                   errno == ENXIO && !childGone_)
+                usleep(200);
+            if (fd >= 0) {
+                if (fcntl(fd, F_SETFL, 0) == 0) feed(fd); // blocking writes from here on
+                close(fd);
+            }
+            const timespec now{};
+            while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+            }
+        });
+    }
+    ~Feeder() {
+        childGone_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    Feeder(const Feeder&) = delete;
+    Feeder& operator=(const Feeder&) = delete;
+
+  private:
+    std::atomic<bool> childGone_{false};
+    std::thread thread_;
+};
+
+} // namespace detail
+
 inline Result run(const std::string& binary, const Options& opt) {
     using Clock = std::chrono::steady_clock;
     detail::TempDir dir;
@@ -129,6 +192,9 @@ inline Result run(const std::string& binary, const Options& opt) {
         break;
     case Input::Directory:
         if (mkdir(inPath.c_str(), 0755) != 0) detail::fail("mkdir " + inPath);
+        break;
+    case Input::Fifo:
+        if (mkfifo(inPath.c_str(), 0600) != 0) detail::fail("mkfifo " + inPath);
         break;
     }
 
@@ -169,6 +235,8 @@ inline Result run(const std::string& binary, const Options& opt) {
     }
     out.closeWrite();
     err.closeWrite();
+    // Ends, and waits for its thread, only once the child has been reaped below.
+    const detail::Feeder feeder(opt.input == Input::Fifo ? opt.feed : nullptr, inPath);
 
     Result r;
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
