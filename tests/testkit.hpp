@@ -53,8 +53,11 @@ inline int scaled(int count) {
     return std::max(1, static_cast<int>(count * f));
 }
 
-// Generous: only there to turn a hang into a failure.
+// Generous: only there to turn a hang into a failure. SQDIST_TEST_TIMEOUT (seconds) overrides
+// it, for runs on deliberately broken copies of the program, which may hang on many cases.
 inline double timeoutSeconds() {
+    if (const char* s = std::getenv("SQDIST_TEST_TIMEOUT"); s && std::atof(s) > 0)
+        return std::atof(s);
     return kSanitized ? 600 : 120;
 }
 
