@@ -1,0 +1,680 @@
+// The program's own limits: for every constant of src/main.cpp that picks a code path or an
+// integer width, files at the limit and one past it, shaped to reach the worst case that the
+// constant guards. One row is one file; what the run must give comes from an independent reading
+// of its bytes (inputcheck): for a valid file the exact oracles' answer, for any other the
+// message for its first fault. Row names say the constant, the side of its limit and the shape.
+//
+// tests/move-constants moves each constant by one in a copy of the program and runs this table
+// on the copy (SQDIST_TEST_BINARY), to see which rows notice; see there which moves no row can
+// notice, and why.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "inputcheck.hpp"
+#include "testkit.hpp"
+
+namespace {
+
+using testkit::Case;
+using Rng = std::mt19937_64;
+
+// ---------------------------------------------------------------------------------------------
+// Trees on the nodes 0 .. size-1, each node after its parent; node 0 is the root of the shape.
+
+struct Tree {
+    std::vector<int> parent{-1};
+
+    int size() const { return static_cast<int>(parent.size()); }
+    int add(int p) {
+        parent.push_back(p);
+        return size() - 1;
+    }
+    // A path of `count` new nodes hanging from `from`; returns its last node.
+    int addPath(int from, int count) {
+        for (int i = 0; i < count; ++i) from = add(from);
+        return from;
+    }
+    void addLeaves(int from, int count) {
+        for (int i = 0; i < count; ++i) add(from);
+    }
+    // Hangs a copy of `t` from `at`, t's root joined to `at`.
+    void graft(int at, const Tree& t) {
+        std::vector<int> as(t.size());
+        as[0] = add(at);
+        for (int v = 1; v < t.size(); ++v) as[v] = add(as[t.parent[v]]);
+    }
+    std::vector<std::vector<int>> neighbours() const {
+        std::vector<std::vector<int>> adj(parent.size());
+        for (int v = 1; v < size(); ++v) adj[v].push_back(parent[v]), adj[parent[v]].push_back(v);
+        return adj;
+    }
+    // The nodes in breadth-first order from `root`, each one's parent in that rooting in `up`.
+    std::vector<int> fromRoot(int root, std::vector<int>& up) const {
+        const auto adj = neighbours();
+        std::vector<int> order{root};
+        up.assign(parent.size(), -1);
+        up[root] = root;
+        for (size_t i = 0; i < order.size(); ++i)
+            for (int w : adj[order[i]])
+                if (up[w] < 0) up[w] = order[i], order.push_back(w);
+        return order;
+    }
+    // The same tree with `root` as its node 0.
+    Tree rerooted(int root) const {
+        std::vector<int> up, as(parent.size());
+        Tree t;
+        for (int v : fromRoot(root, up))
+            if (v != root) as[v] = t.add(as[up[v]]);
+        return t;
+    }
+};
+
+Tree path(int nodes) {
+    Tree t;
+    t.addPath(0, nodes - 1);
+    return t;
+}
+
+Tree spider(int legs, int length) {
+    Tree t;
+    for (int i = 0; i < legs; ++i) t.addPath(0, length);
+    return t;
+}
+
+// Every tree on `nodes` nodes in which each node's parent comes before it: (nodes - 1)! of them,
+// every rooted shape among them, most several times with their children in other orders.
+std::vector<Tree> increasingTrees(int nodes) {
+    std::vector<Tree> all;
+    std::function<void(Tree&)> grow = [&](Tree& t) {
+        if (t.size() == nodes) {
+            all.push_back(t);
+            return;
+        }
+        for (int p = 0; p < t.size(); ++p) {
+            t.add(p);
+            grow(t);
+            t.parent.pop_back();
+        }
+    };
+    Tree t;
+    grow(t);
+    return all;
+}
+
+// Every rooted tree of `nodes` nodes, once each, from its level sequence (the depths in
+// preorder): each one's successor keeps the prefix up to the last node p deeper than 1 and
+// repeats from there the subtree that holds p's parent, T. Beyer and S. M. Hedetniemi's order.
+std::vector<Tree> rootedTrees(int nodes) {
+    std::vector<Tree> all;
+    std::vector<int> level(nodes);
+    for (int i = 0; i < nodes; ++i) level[i] = i;
+    for (;;) {
+        Tree t;
+        std::vector<int> last(nodes, 0); // the last node seen at each depth
+        for (int i = 1; i < nodes; ++i) last[level[i]] = t.add(last[level[i] - 1]);
+        all.push_back(t);
+        int p = nodes - 1;
+        while (p > 0 && level[p] <= 1) --p;
+        if (p == 0) return all;
+        int q = p - 1;
+        while (level[q] != level[p] - 1) --q;
+        for (int i = p; i < nodes; ++i) level[i] = level[i - (p - q)];
+    }
+}
+
+// The steps of the centroid walk from `entry`: towards the neighbour that holds more than half
+// of the nodes, until none does.
+int walkSteps(const Tree& t, int entry) {
+    const int n = t.size();
+    const auto adj = t.neighbours();
+    std::vector<int> up, below(n, 1);
+    const std::vector<int> order = t.fromRoot(entry, up);
+    for (size_t i = order.size(); i-- > 1;) below[up[order[i]]] += below[order[i]];
+    int steps = 0;
+    for (int v = entry;; ++steps) {
+        int next = -1;
+        for (int w : adj[v])
+            if (w != up[v] && below[w] > n / 2) next = w;
+        if (next < 0) return steps;
+        v = next;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cases: a tree written with ids, `entry` (where the program's walks start) being id 1.
+
+enum class Ids { Ordered, Random };
+enum class Sets { AllInBoth, Random };
+
+Case caseOf(const Tree& t, int entry, Ids ids, Sets sets, long long mod, Rng& rng) {
+    const int n = t.size();
+    std::vector<int> id;
+    if (ids == Ids::Random) {
+        id = treegen::randomIds(n, entry, rng);
+    } else {
+        id = treegen::orderedIds(n);
+        std::swap(id[0], id[entry]);
+    }
+    Case c;
+    c.n = n;
+    for (int v = 1; v < n; ++v) c.edges.emplace_back(id[t.parent[v]], id[v]);
+    if (ids == Ids::Random) treegen::scramble(c.edges, rng);
+    for (int v = 0; v < n; ++v) {
+        if (sets == Sets::AllInBoth || rng() % 2) c.P.push_back(id[v]);
+        if (sets == Sets::AllInBoth || rng() % 2) c.Q.push_back(id[v]);
+    }
+    c.mod = mod;
+    return c;
+}
+
+// A small tree with random ids and random sets, for the rows about reading.
+Case readerCase(int nodes, long long mod, uint64_t seed) {
+    Rng rng(seed);
+    Tree t;
+    for (int v = 1; v < nodes; ++v) t.add(static_cast<int>(rng() % static_cast<uint64_t>(v)));
+    return caseOf(t, static_cast<int>(rng() % static_cast<uint64_t>(nodes)), Ids::Random,
+                  Sets::Random, mod, rng);
+}
+
+// The full path on 100009 nodes, both sets every node: its sum, about 1.67e19, exceeds every
+// modulus, so a modulus read wrongly shows in the remainder.
+Case fullPath(long long mod) {
+    Rng rng(1);
+    return caseOf(path(treegen::kMaxId), 0, Ids::Ordered, Sets::AllInBoth, mod, rng);
+}
+
+// Zeros between the sign (if any) and the digits, up to `digits` digits.
+std::string padded(const std::string& token, size_t digits) {
+    const size_t signs = token[0] == '-' || token[0] == '+' ? 1 : 0;
+    const size_t have = token.size() - signs;
+    if (have >= digits) return token;
+    return token.substr(0, signs) + std::string(digits - have, '0') + token.substr(signs);
+}
+
+std::vector<std::string> paddedTokens(const Case& c, size_t digits) {
+    std::vector<std::string> t = testkit::tokens(c);
+    for (std::string& s : t) s = padded(s, digits);
+    return t;
+}
+
+// Whitespace, then `token` starting at byte `at` of the file (or right away if the file is
+// already that long).
+void putAt(std::string& file, size_t at, const std::string& token) {
+    static const char kFill[] = {' ', '\n', '\t', ' ', '\r', ' ', '\f', '\v'};
+    if (!file.empty() || at > 0) file += ' ';
+    while (file.size() < at) file += kFill[file.size() % 8];
+    file += token;
+}
+
+// A prime, so no power of 2 is a multiple of it, of 18 digits, the most that the fast reader
+// takes (a modulus of 19 digits, LLONG_MAX say, sends the whole file to the careful reader).
+constexpr long long kPrime18 = 999999999999999989;
+
+constexpr size_t kChunk = 1 << 16; // both readers' chunk of the file
+constexpr size_t kBlock = 64;      // the fast reader's block of the buffer
+
+// ---------------------------------------------------------------------------------------------
+// The table.
+
+enum class Want { Answer, Error };
+
+struct Row {
+    std::string name;
+    Want want;
+    std::function<std::string()> file; // built when the row runs, not when the table is listed
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.name;
+}
+
+std::string written(const Case& c) {
+    return treegen::format(c);
+}
+
+// kSmallBranch = 2343: the largest branch whose squared depths sum to less than 2^32 (1^2 + ...
+// + 2343^2 = 4290161084). The worst branch of b nodes is a path hanging from the centroid by its
+// end, every node in both sets: a path of 2b + 1 nodes (entered at an end: one branch above the
+// centroid, one below; entered in the middle: both below) and a spider of three legs of b. The
+// moduli, 2^63 - 1 and an odd prime, do not divide 2^32, whose multiples a 32-bit sum loses.
+void smallBranchRows(std::vector<Row>& rows) {
+    const std::pair<const char*, long long> mods[] = {{"ModMax", LLONG_MAX},
+                                                      {"ModPrime", kPrime18}};
+    for (int b : {2343, 2344}) {
+        const std::string side =
+            b == 2343 ? "SmallBranch_AtLimit_2343_" : "SmallBranch_PastLimit_2344_";
+        for (auto [modName, mod] : mods) {
+            auto add = [&, mod = mod](const std::string& shape, Tree t, int entry) {
+                rows.push_back({side + shape + "_" + modName, Want::Answer, [t, entry, mod] {
+                                    Rng rng(7);
+                                    return written(
+                                        caseOf(t, entry, Ids::Ordered, Sets::AllInBoth, mod, rng));
+                                }});
+            };
+            add("PathFromEnd", path(2 * b + 1), 0);
+            add("PathFromMiddle", path(2 * b + 1), b);
+            add("SpiderFromCentre", spider(3, b), 0);
+            add("SpiderFromLegEnd", spider(3, b), b);
+        }
+    }
+}
+
+// kTiny = 6: components of up to 6 nodes are counted pair by pair, larger ones decomposed. Every
+// increasing tree of 6 and of 7 nodes hangs from a hub, as a branch below the centroid (entered
+// at its root) and as the branch above one (each tree, entered at each of its nodes, leads to a
+// centroid that holds as many leaves again); then paths and spiders whose branches have 6 or 7
+// nodes.
+void tinyRows(std::vector<Row>& rows) {
+    for (int s : {6, 7}) {
+        const std::string side = s == 6 ? "Tiny_AtLimit_6_" : "Tiny_PastLimit_7_";
+        auto belowHub = [s] {
+            Tree t;
+            for (const Tree& branch : increasingTrees(s)) t.graft(0, branch);
+            return t;
+        };
+        auto aboveCentroid = [s] {
+            Tree t;
+            for (const Tree& branch : increasingTrees(s))
+                for (int entry = 0; entry < s; ++entry) {
+                    // entry joined to the hub, the branch's root to a centroid of s leaves: the
+                    // branch with one more node, rerooted at entry
+                    Tree part = branch;
+                    part.addLeaves(part.add(0), s);
+                    t.graft(0, part.rerooted(entry));
+                }
+            return t;
+        };
+        auto add = [&](const std::string& shape, std::function<Tree()> make, int entry, Ids ids,
+                       Sets sets) {
+            rows.push_back({side + shape, Want::Answer, [make, entry, ids, sets, s] {
+                                Rng rng(static_cast<uint64_t>(100 + s));
+                                return written(caseOf(make(), entry, ids, sets, 1000000007, rng));
+                            }});
+        };
+        add("BelowHub_AllInBoth", belowHub, 0, Ids::Ordered, Sets::AllInBoth);
+        add("BelowHub_RandomSets", belowHub, 0, Ids::Random, Sets::Random);
+        add("AboveCentroid_AllInBoth", aboveCentroid, 0, Ids::Ordered, Sets::AllInBoth);
+        add("AboveCentroid_RandomSets", aboveCentroid, 0, Ids::Random, Sets::Random);
+        auto pathOfTwoBranches = [s] { return path(2 * s + 1); };
+        auto spiderOfThree = [s] { return spider(3, s); };
+        add("PathFromEnd", pathOfTwoBranches, 0, Ids::Ordered, Sets::AllInBoth);
+        add("SpiderFromCentre", spiderOfThree, 0, Ids::Random, Sets::Random);
+        add("SpiderFromLegEnd", spiderOfThree, s, Ids::Ordered, Sets::AllInBoth);
+    }
+}
+
+// kJump = 32: the centroid walk jumps along a run of first children once it runs at least 32
+// steps, and doubles the jump while it stays on the run (so 64 is the next bound). Paths,
+// caterpillars (a leaf on every spine node; the spine child is laid out first) and brooms whose
+// walk runs 31 .. 33 and 63 .. 65 steps from the entry node, and a broom whose walk leaves the
+// run for a heavier later child after that many steps.
+void jumpRows(std::vector<Row>& rows) {
+    const std::pair<int, const char*> walks[] = {
+        {31, "Jump_BelowLimit_31_"},      {32, "Jump_AtLimit_32_"},
+        {33, "Jump_PastLimit_33_"},       {63, "Jump_Doubled_BelowLimit_63_"},
+        {64, "Jump_Doubled_AtLimit_64_"}, {65, "Jump_Doubled_PastLimit_65_"}};
+    for (auto [steps, side] : walks) {
+        // `after`: the steps the family's walk takes after the run
+        auto add = [&, steps = steps](const std::string& shape, int after,
+                                      std::function<Tree(int)> grow) {
+            rows.push_back({side + shape, Want::Answer, [grow, steps, after] {
+                                // the smallest tree of the family whose walk has that many steps
+                                for (int size = 1; size < 1000; ++size) {
+                                    const Tree t = grow(size);
+                                    if (walkSteps(t, 0) != steps + after) continue;
+                                    Rng rng(static_cast<uint64_t>(steps));
+                                    return written(
+                                        caseOf(t, 0, Ids::Random, Sets::AllInBoth, kPrime18, rng));
+                                }
+                                throw std::logic_error("no tree of the family has that walk");
+                            }});
+        };
+        add("Path", 0, [](int size) { return path(size); });
+        add("Caterpillar", 0, [](int spine) {
+            Tree t;
+            for (int v = 0, at = 0; v < spine; ++v) {
+                t.addLeaves(at, 1);
+                if (v + 1 < spine) at = t.add(at);
+            }
+            return t;
+        });
+        add("Broom", 0, [](int handle) {
+            Tree t;
+            t.addLeaves(t.addPath(0, handle), handle + 4);
+            return t;
+        });
+        add("RunThenHeavierLaterChild", 1, [](int handle) {
+            // the end of the handle has a path of 5 nodes, peeled last and so laid out first,
+            // and a heavier star
+            Tree t;
+            const int end = t.addPath(0, handle);
+            t.addPath(end, 5);
+            t.addLeaves(t.add(end), handle + 9);
+            return t;
+        });
+    }
+}
+
+// kShortRun = 4: a side run of at most 4 entries is copied as exactly 4 while the next level's
+// span has room. Caterpillars whose spine nodes carry side subtrees (paths and stars) of 3, 4
+// and 5 nodes, entered at the spine's end (so the runs are the sides of the branch above the
+// centroid, the component's span ending right after the root's side run) and hung from a hub with
+// spines of 1 to 30 nodes (so that the deeper levels hold small components of every length).
+void shortRunRows(std::vector<Row>& rows) {
+    auto caterpillar = [](Tree& t, int from, int spine, int side, bool star) {
+        for (int v = 0, at = from; v < spine; ++v) {
+            at = t.add(at);
+            if (star)
+                t.addLeaves(t.add(at), side - 1);
+            else
+                t.addPath(at, side);
+        }
+    };
+    for (int side : {3, 4, 5}) {
+        const std::string name = side == 3   ? "ShortRun_BelowLimit_3_"
+                                 : side == 4 ? "ShortRun_AtLimit_4_"
+                                             : "ShortRun_PastLimit_5_";
+        for (bool star : {false, true}) {
+            const std::string sides = star ? "StarSides_" : "PathSides_";
+            rows.push_back({name + sides + "FromSpineEnd", Want::Answer, [=] {
+                                Tree t;
+                                caterpillar(t, 0, 40, side, star);
+                                Rng rng(static_cast<uint64_t>(side));
+                                return written(
+                                    caseOf(t, 0, Ids::Ordered, Sets::AllInBoth, kPrime18, rng));
+                            }});
+            rows.push_back({name + sides + "SpinesOf1To30FromHub", Want::Answer, [=] {
+                                Tree t;
+                                for (int spine = 1; spine <= 30; ++spine)
+                                    caterpillar(t, 0, spine, side, star);
+                                Rng rng(static_cast<uint64_t>(side + 10));
+                                return written(
+                                    caseOf(t, 0, Ids::Random, Sets::Random, 1000000007, rng));
+                            }});
+        }
+    }
+    // The room test decides only where the centroid's subtree has 4 or 5 entries, so in
+    // components of 7 to 9 nodes: every rooted tree of those sizes below a hub, which enters it
+    // at its root. (It decides the way, not the result: every decomposed component has more
+    // than kTiny = 6 nodes, so its centroid's subtree, copied last, has at least 4 = kShortRun
+    // entries, and the spill past the last run stays in the span. A copy of the program without
+    // the test passes every row.)
+    for (int nodes = 7; nodes <= 9; ++nodes)
+        for (Sets sets : {Sets::AllInBoth, Sets::Random})
+            rows.push_back({"ShortRun_SpanEndsAfterARun_EveryRootedTreeOf" + std::to_string(nodes) +
+                                (sets == Sets::Random ? "_RandomSets" : "_AllInBoth"),
+                            Want::Answer, [nodes, sets] {
+                                Tree t;
+                                for (const Tree& part : rootedTrees(nodes)) t.graft(0, part);
+                                Rng rng(static_cast<uint64_t>(nodes));
+                                return written(caseOf(t, 0, Ids::Random, sets, kPrime18, rng));
+                            }});
+    // sides of 1 to 6 nodes in turn, then at random, on spines of every length
+    rows.push_back({"ShortRun_MixedSides_SpinesOf1To40FromHub", Want::Answer, [] {
+                        Rng rng(4);
+                        Tree t;
+                        for (int spine = 1; spine <= 40; ++spine)
+                            for (int v = 0, at = 0; v < spine; ++v) {
+                                at = t.add(at);
+                                t.addPath(at,
+                                          spine % 2 ? 1 + v % 6 : 1 + static_cast<int>(rng() % 6));
+                            }
+                        return written(caseOf(t, 0, Ids::Random, Sets::Random, kPrime18, rng));
+                    }});
+}
+
+// kQuickDigits = 18: the fast reader takes numbers of up to 18 digits; longer ones go to the
+// careful reader, which accepts them below 2^63 and names the field at or above it.
+void quickDigitsRows(std::vector<Row>& rows) {
+    const std::pair<const char*, long long> mods[] = {
+        {"QuickDigits_AtLimit_18_Mod_999999999999999999", 999999999999999999LL},
+        {"QuickDigits_AtLimit_18_Mod_Minus999999999999999999", -999999999999999999LL},
+        {"QuickDigits_PastLimit_19_Mod_1000000000000000000", 1000000000000000000LL},
+        {"QuickDigits_PastLimit_19_Mod_9223372036854775807", LLONG_MAX},
+        {"QuickDigits_PastLimit_19_Mod_Minus9223372036854775808", LLONG_MIN}};
+    for (auto [name, mod] : mods)
+        rows.push_back({name, Want::Answer, [mod = mod] { return written(fullPath(mod)); }});
+    const std::pair<const char*, const char*> badMods[] = {
+        {"QuickDigits_PastLimit_19_Mod_9999999999999999999", "9999999999999999999"},
+        {"QuickDigits_PastLimit_19_Mod_Plus9223372036854775808", "+9223372036854775808"}};
+    for (auto [name, mod] : badMods)
+        rows.push_back({name, Want::Error, [mod = std::string(mod)] {
+                            std::vector<std::string> t = testkit::tokens(readerCase(50, 7, 18));
+                            t[3] = mod;
+                            return testkit::join(t, " ");
+                        }});
+    // every token (counts, modulus, ids) spelled with 18 or 19 digits
+    for (size_t digits : {18, 19})
+        rows.push_back({"QuickDigits_" + std::string(digits == 18 ? "AtLimit" : "PastLimit") + "_" +
+                            std::to_string(digits) + "_EveryTokenZeroPadded",
+                        Want::Answer, [digits] {
+                            return testkit::join(
+                                paddedTokens(readerCase(300, -987654321, 19), digits), "\n");
+                        }});
+    // counts and ids of 18 and 19 digits that are out of their range
+    auto bad = [&](const std::string& name, size_t field, const std::string& token) {
+        rows.push_back({name, Want::Error, [field, token] {
+                            std::vector<std::string> t = testkit::tokens(readerCase(50, 7, 20));
+                            t.at(field) = token;
+                            return testkit::join(t, " ");
+                        }});
+    };
+    bad("QuickDigits_AtLimit_18_M_999999999999999999", 1, "999999999999999999");
+    bad("QuickDigits_PastLimit_19_K_1000000000000000000", 2, "1000000000000000000");
+    bad("QuickDigits_AtLimit_18_Id_000000000000100010", 4, "000000000000100010");
+    bad("QuickDigits_PastLimit_19_Id_0000000000000100010", 5, "0000000000000100010");
+    bad("QuickDigits_PastLimit_19_Id_9223372036854775808", 6, "9223372036854775808");
+}
+
+// kLoadBytes = 8: a token of fewer than 8 digits is converted from one 8-byte load, a longer one
+// digit by digit; a block of only digits and whitespace skips the checks that a block with a
+// sign takes. Every token of a file padded to 7 or 8 digits, the modulus 1234567 or 12345678,
+// in blocks that are plain, that all hold a sign, and that now and then hold one.
+void loadBytesRows(std::vector<Row>& rows) {
+    for (size_t digits : {7, 8}) {
+        const std::string side = digits == 7 ? "LoadBytes_AtLimit_7_" : "LoadBytes_PastLimit_8_";
+        const long long mod = digits == 7 ? 1234567 : 12345678;
+        const std::pair<const char*, int> signs[] = {
+            {"PlainBlocks", 0}, {"SignOnEveryToken", 1}, {"SignOnEveryFifthToken", 5}};
+        for (auto [signName, every] : signs)
+            rows.push_back({side + signName, Want::Answer, [=, every = every] {
+                                Case c = readerCase(300, every ? -mod : mod, 8 + digits);
+                                std::vector<std::string> t = paddedTokens(c, digits);
+                                for (size_t i = 0; every && i < t.size(); i += every)
+                                    if (t[i][0] != '-') t[i] = "+" + t[i];
+                                return testkit::join(t, " ") + "\n";
+                            }});
+    }
+}
+
+// kBlock = 64: the fast reader finds a block's token starts from its whitespace mask, and a token
+// that runs past the block takes the general way. Every token of a file straddles a block
+// boundary with `offset` of its bytes before it (0: it starts the block); the tokens are 1 to 18
+// digits long, every other one with a sign.
+void blockRows(std::vector<Row>& rows) {
+    for (size_t offset = 0; offset <= 8; ++offset)
+        rows.push_back({"Block_StraddledAt_" + std::to_string(offset), Want::Answer, [offset] {
+                            const Case c = readerCase(120, -1518500251, 64 + offset);
+                            std::string file;
+                            size_t i = 0;
+                            for (std::string t : testkit::tokens(c)) {
+                                t = padded(t, std::max(t.size(), offset + 1 + i % 10));
+                                if (i++ % 2 && t[0] != '-') t = "+" + t;
+                                size_t at =
+                                    (file.size() + 1 + offset + kBlock - 1) / kBlock * kBlock;
+                                putAt(file, at - offset, t);
+                            }
+                            if (file.size() >= kChunk) throw std::logic_error("past one chunk");
+                            return file;
+                        }});
+}
+
+// kChunk = 65536 and kMaxCut = 64: a token that the end of the fast reader's chunk cuts is carried
+// to the next chunk when it has at most 64 bytes there; a longer one sends the file to the
+// careful reader, which reads chunks of the same size. An id of 100 bytes (leading zeros) cut
+// with 63, 64 and 65 of them before the boundary, one of exactly 64 and 65 bytes that ends there,
+// and files of 65535, 65536 and 65537 bytes whose last token, of 18 digits (the longest the fast
+// reader takes) or of 64 or 65 bytes, ends the file.
+void chunkRows(std::vector<Row>& rows) {
+    auto cutAt = [](size_t before, size_t length) {
+        std::vector<std::string> t = testkit::tokens(readerCase(40, 1000003, 65536 + before));
+        std::string file;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (i == 6) {
+                putAt(file, kChunk - before, padded(t[i], length));
+            } else {
+                putAt(file, 0, t[i]);
+            }
+        }
+        return file;
+    };
+    rows.push_back(
+        {"MaxCut_BelowLimit_63_OfA100ByteToken", Want::Answer, [=] { return cutAt(63, 100); }});
+    rows.push_back(
+        {"MaxCut_AtLimit_64_OfA100ByteToken", Want::Answer, [=] { return cutAt(64, 100); }});
+    rows.push_back(
+        {"MaxCut_PastLimit_65_OfA100ByteToken", Want::Answer, [=] { return cutAt(65, 100); }});
+    rows.push_back({"MaxCut_AtLimit_64_WholeTokenEndsAtTheBoundary", Want::Answer,
+                    [=] { return cutAt(64, 64); }});
+    rows.push_back({"MaxCut_PastLimit_65_WholeTokenEndsAtTheBoundary", Want::Answer,
+                    [=] { return cutAt(65, 65); }});
+    for (size_t bytes : {kChunk - 1, kChunk, kChunk + 1})
+        for (size_t last : {18, 64, 65}) {
+            const std::string side = bytes < kChunk    ? "Chunk_BelowLimit_"
+                                     : bytes == kChunk ? "Chunk_AtLimit_"
+                                                       : "Chunk_PastLimit_";
+            rows.push_back({side + "FileOf" + std::to_string(bytes) + "Bytes_LastTokenOf" +
+                                std::to_string(last),
+                            Want::Answer, [=] {
+                                std::vector<std::string> t =
+                                    testkit::tokens(readerCase(30, -99991, bytes + last));
+                                std::string file = testkit::join(t, "\n");
+                                file.resize(file.size() - t.back().size());
+                                const std::string tail = padded(t.back(), last);
+                                putAt(file, bytes - tail.size(), tail);
+                                if (file.size() != bytes) throw std::logic_error("wrong size");
+                                return file;
+                            }});
+        }
+}
+
+// kBatch = 1024: the fast reader converts the tokens a batch at a time, a batch ending at the
+// first block that brings it to 1024 tokens or more. Files of 1023, 1024, 1025 and 2049 tokens,
+// the 1025th and the 2049th token starting a block (so that a batch ends at exactly 1024 tokens
+// and the next begins with a block) or wherever they fall.
+void batchRows(std::vector<Row>& rows) {
+    auto withTokens = [](size_t count, bool aligned) {
+        Case c = readerCase(50, 1000000007, count);
+        Rng rng(count);
+        const size_t sets = count - testkit::tokens(c).size() + c.P.size() + c.Q.size();
+        std::vector<int> ids;
+        for (auto [u, v] : c.edges) ids.push_back(u), ids.push_back(v);
+        c.P.clear(), c.Q.clear();
+        for (size_t i = 0; i < sets; ++i) (i % 3 ? c.P : c.Q).push_back(ids[rng() % ids.size()]);
+        const std::vector<std::string> t = testkit::tokens(c);
+        if (t.size() != count) throw std::logic_error("wrong token count");
+        std::string file;
+        for (size_t i = 0; i < t.size(); ++i)
+            putAt(file, aligned && i % 1024 == 0 && i > 0 ? (file.size() / kBlock + 1) * kBlock : 0,
+                  t[i]);
+        return file + "\n";
+    };
+    // aligned: the 1025th and the 2049th token start a block, so a batch ends at exactly 1024
+    const std::tuple<const char*, size_t, bool> counts[] = {
+        {"Batch_BelowLimit_1023Tokens", 1023, true},
+        {"Batch_AtLimit_1024Tokens", 1024, true},
+        {"Batch_PastLimit_1025Tokens_1025thStartsABlock", 1025, true},
+        {"Batch_PastLimit_1025Tokens_1025thInTheBatchsLastBlock", 1025, false},
+        {"Batch_TwicePastLimit_2049Tokens_2049thStartsABlock", 2049, true},
+        {"Batch_TwicePastLimit_2049Tokens_Unaligned", 2049, false}};
+    for (auto [name, count, aligned] : counts)
+        rows.push_back({name, Want::Answer, [=, count = count, aligned = aligned] {
+                            return withTokens(count, aligned);
+                        }});
+}
+
+// kShown = 32: a message quotes at most 32 bytes of a bad token and marks a longer one with
+// "...". Bad tokens of 32 and 33 bytes cut by the careful reader's chunk boundary after 1, 16,
+// 31 and 32 of their bytes, quoted (not a number) and as written (a number out of range).
+void shownRows(std::vector<Row>& rows) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (size_t length : {32, 33})
+        for (size_t before : {1, 16, 31, 32}) {
+            const std::string side = length == 32 ? "Shown_AtLimit_32_" : "Shown_PastLimit_33_";
+            const std::string cut = "_CutAfter" + std::to_string(before);
+            rows.push_back({side + "Quoted" + cut, Want::Error, [=] {
+                                std::string file = "2 1 1 5\n1 2\n1";
+                                putAt(file, kChunk - before, letters.substr(0, length));
+                                return file + "\n2\n";
+                            }});
+            rows.push_back({side + "OutOfRange" + cut, Want::Error, [=] {
+                                std::string file = "2 1 1 5\n1";
+                                putAt(file, kChunk - before, "1" + std::string(length - 1, '0'));
+                                return file + "\n1\n2\n";
+                            }});
+        }
+}
+
+std::vector<Row> allRows() {
+    std::vector<Row> rows;
+    for (auto part : {smallBranchRows, tinyRows, jumpRows, shortRunRows, quickDigitsRows,
+                      loadBytesRows, blockRows, chunkRows, batchRows, shownRows})
+        part(rows);
+    return rows;
+}
+
+struct Outcome {
+    int exitCode = 0;
+    std::string out, err;
+};
+
+::testing::AssertionResult endsAs(const runner::Result& r, const Outcome& want,
+                                  const std::string& input) {
+    if (r.exited && !r.timedOut && r.exitCode == want.exitCode && r.out == want.out &&
+        r.err == want.err)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected exit " << want.exitCode << ", stdout \"" << testkit::excerpt(want.out, 200)
+           << "\", stderr \"" << testkit::excerpt(want.err, 300) << "\"\n"
+           << "got " << r.status() << " after " << r.seconds << " s\n"
+           << "stdout: \"" << testkit::excerpt(r.out, 200) << "\"\n"
+           << "stderr: \"" << testkit::excerpt(r.err, 300) << "\"\n"
+           << "input:\n"
+           << testkit::excerptNear(input, want.err.empty() ? r.err : want.err);
+}
+
+// What the program must do with the file: the independent reading's verdict, and for a valid
+// file the exact answer (pair by pair on small trees, by rerooting on large ones).
+Outcome expectedFor(const inputcheck::Verdict& v) {
+    if (!v.valid) return {1, "", v.message + "\n"};
+    const oracle::u128 exact =
+        v.c.edges.size() < 2000 ? oracle::bruteForce(v.c) : oracle::linear(v.c);
+    return {0, testkit::expected(v.c, exact) + "\n", ""};
+}
+
+class Threshold : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Threshold, MatchesTheExactReading) {
+    const Row& row = GetParam();
+    const std::string file = row.file();
+    const inputcheck::Verdict v = inputcheck::check(file);
+    ASSERT_EQ(v.valid, row.want == Want::Answer)
+        << "the row's file is not what the row means it to be: " << v.message;
+    runner::Options o;
+    o.content = file;
+    o.timeoutSeconds = testkit::timeoutSeconds();
+    EXPECT_TRUE(endsAs(runner::run(testkit::binary(), o), expectedFor(v), file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, Threshold, ::testing::ValuesIn(allRows()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
