@@ -677,4 +677,97 @@ TEST_P(Threshold, MatchesTheExactReading) {
 INSTANTIATE_TEST_SUITE_P(Limits, Threshold, ::testing::ValuesIn(allRows()),
                          [](const auto& info) { return info.param.name; });
 
+// ---------------------------------------------------------------------------------------------
+// The largest count, 2^31 - 1, read to its end: m = 2147483647 ids of set P (all "1", 4.3 GB of
+// "1 ") and then the one id of Q, streamed through a FIFO, which the program reads with its
+// careful reader; the answer needs Q's id, which comes after them all. One more is out of range
+// however the file goes on. Some 4 GiB cannot be written to a temporary file on every machine,
+// and through a FIFO they cost no disk. The sanitized program is far too slow for it.
+//
+// In the release build the first test took 29 to 36 s here (gtest prints the time), nearly all
+// of it the program's own reading: fed by `yes 1 | head` instead, it used 29.6 s of user and 2.0
+// s of system time for the same stream.
+//   build/release/tests/sqdist_tests --gtest_filter='LargestCount*'
+
+// First the FIFO mode itself, on system programs: the bytes arrive whole and in order and the
+// file ends where the feed does; a child that stops reading early, or never opens the FIFO,
+// ends the run all the same.
+TEST(FifoInput, DeliversTheFeedAndItsEnd) {
+    std::string sent;
+    for (int i = 0; i < 200000; ++i) sent += std::to_string(i) + (i % 7 ? " " : "\n");
+    runner::Options o;
+    o.input = runner::Input::Fifo;
+    o.args = {".2.in"};
+    o.feed = [&sent](int fd) { runner::writeAll(fd, sent.data(), sent.size()); };
+    const runner::Result r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out.size(), sent.size());
+    EXPECT_TRUE(r.out == sent);
+}
+
+TEST(FifoInput, EndsWhenTheChildStopsReadingOrNeverStarts) {
+    runner::Options o;
+    o.input = runner::Input::Fifo;
+    bool stopped = false;
+    o.feed = [&stopped](int fd) {
+        const std::string block(1 << 16, '7');
+        while (runner::writeAll(fd, block.data(), block.size())) {
+        }
+        stopped = true; // the write failed: the child is gone
+    };
+    o.args = {"-c", "10", ".2.in"};
+    runner::Result r = runner::run("/usr/bin/head", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, "7777777777");
+    EXPECT_TRUE(stopped);
+    o.args = {};
+    r = runner::run("/bin/true", o); // never opens .2.in
+    EXPECT_TRUE(r.cleanExit()) << r.status();
+}
+
+constexpr long long kLargestCount = INT32_MAX;
+
+// Writes the header, then `ids` ids "1", then `tail`, as fast as the child reads them; stops
+// early once the child has gone.
+std::function<void(int)> streamOfOnes(const std::string& header, long long ids,
+                                      const std::string& tail) {
+    return [=](int fd) {
+        if (!runner::writeAll(fd, header.data(), header.size())) return;
+        std::string block;
+        for (int i = 0; i < (1 << 19); ++i) block += "1 ";
+        for (long long left = ids; left > 0;) {
+            const long long now = std::min<long long>(left, 1 << 19);
+            if (!runner::writeAll(fd, block.data(), static_cast<size_t>(2 * now))) return;
+            left -= now;
+        }
+        runner::writeAll(fd, tail.data(), tail.size());
+    };
+}
+
+TEST(LargestCount, IsReadToItsEndThroughAFifo) {
+    if (testkit::kSanitized) GTEST_SKIP() << "some 4 GiB through the sanitized program";
+    const std::string header = "2 " + std::to_string(kLargestCount) + " 1 5\n1 2\n";
+    runner::Options o;
+    o.input = runner::Input::Fifo;
+    o.feed = streamOfOnes(header, kLargestCount, "\n2\n");
+    o.timeoutSeconds = 10 * testkit::timeoutSeconds();
+    // What the oracles make of it: an id listed many times counts once.
+    Case c;
+    c.n = 2, c.edges = {{1, 2}}, c.P = {1}, c.Q = {2}, c.mod = 5;
+    EXPECT_TRUE(endsAs(runner::run(testkit::binary(), o),
+                       {0, testkit::expected(c, oracle::bruteForce(c)) + "\n", ""},
+                       header + "1 1 1 ... (" + std::to_string(kLargestCount) + " ids) 2\n"));
+}
+
+TEST(LargestCount, OneMoreIsRejectedThroughAFifo) {
+    const std::string header = "2 " + std::to_string(kLargestCount + 1) + " 1 5\n1 2\n";
+    runner::Options o;
+    o.input = runner::Input::Fifo;
+    o.feed = streamOfOnes(header, kLargestCount + 1, "\n2\n"); // cut short when the child exits
+    o.timeoutSeconds = testkit::timeoutSeconds();
+    const inputcheck::Verdict v = inputcheck::check(header);
+    ASSERT_FALSE(v.valid);
+    EXPECT_TRUE(endsAs(runner::run(testkit::binary(), o), {1, "", v.message + "\n"}, header));
+}
+
 } // namespace
