@@ -39,6 +39,15 @@
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #endif
+// On x86-64 ELF targets the decomposition also has a copy compiled for AVX2,
+// which the loader picks when the CPU has it (SQDIST_NO_AVX2 keeps to the
+// baseline's, so that one can be tested on any machine).
+#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
+    !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
+#define SQDIST_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SQDIST_AVX2_CLONES
+#endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
 #define SQDIST_WINDOWS 1
 #include <fcntl.h>
@@ -1151,7 +1160,7 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
 // can run it on vectors: the squares and the sums of depths fit in 32 bits (see
 // kMaxBranch), and membership turns into masks instead of branches. Only the
 // sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
-static void dfs(int32_t from, int32_t to) {
+SQDIST_AVX2_CLONES static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
     else
@@ -1219,7 +1228,7 @@ static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_
 // One decomposition step on the component whose run starts at entry r of the
 // given level: find its centroid c, copy c's branches to the next level and
 // count the pairs through c branch by branch, then take each branch in turn.
-static void dnc(int32_t r, int32_t level) {
+SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
     sz = levelSz[level & 1], w = levelW[level & 1];
     nsz = levelSz[~level & 1], nw = levelW[~level & 1];
     const int32_t* const nextSz = nsz; // the calls below move the globals on
