@@ -7,7 +7,11 @@
 // order the data flows: read the file, lay the tree out, decompose it at
 // centroids, count the pairs around each centroid, print the answer.
 
+// Files past 2 GiB open and seek on 32-bit targets too.
+#define _FILE_OFFSET_BITS 64
+
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -35,11 +39,26 @@ constexpr int kMaxId = M - 1;
 constexpr char kInput[] = ".2.in";
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+
+// The exact sum fits in 64 bits. In a tree of N nodes at most C(N - k + 1, 2)
+// unordered pairs lie k or more edges apart, for every k >= 1: by induction on
+// N, remove a leaf l; the rest has at most C(N - k, 2) such pairs, and if some
+// node lies k or more from l, the path to it passes nodes at 1 .. k - 1 from l,
+// so at most N - k of the others do. With dist^2 = sum over j = 1 .. dist of
+// (2j - 1), the sum of dist^2 over the ordered pairs is then at most the path's,
+// N^2 (N^2 - 1) / 6, and the answer sums a subset of those pairs.
+constexpr u64 kU64Max = ~u64{0};
+constexpr bool pathSumFits(u64 nodes) {
+    u64 a = nodes * nodes, b = a - 1; // nodes < 2^32, so a is exact
+    (a % 2 == 0 ? a : b) /= 2;        // one of two neighbours is even
+    (a % 3 == 0 ? a : b) /= 3;        // a square is 0 or 1 modulo 3
+    return b == 0 || a <= kU64Max / b;
+}
 
 static int32_t n, m, k; // the counts of the header
 static int64_t mod;     // the modulus as read; only its absolute value matters
-static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 each)
+static u64 ans;         // the exact sum, never reduced before printing
+static_assert(pathSumFits(M), "the largest possible sum fits in 64 bits");
 
 // Per input id, while reading and laying out, one 64-bit word packs
 //   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
@@ -50,6 +69,13 @@ static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 e
 constexpr int kDShift = 17, kSShift = 35, kFlagShift = 52;
 constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
 constexpr u64 kXMask = (u64{1} << 17) - 1, kDMask = (u64{1} << 18) - 1, kSMask = kXMask;
+// The fast reader links at most kMaxId edges (more cannot be a forest), and a
+// loop adds 2 to its node's degree; ids, and subtree sizes minus one, are at
+// most kMaxId; the flags end below bit 64.
+static_assert(kMaxId <= kXMask && 2 * u64{kMaxId} <= kDMask, "x and d hold every id and degree");
+static_assert(kDShift == 17 && kSShift == kDShift + 18 && kFlagShift == kSShift + 17,
+              "the fields do not overlap");
+static_assert(kFlagShift + 2 <= 64, "both flags fit in the word");
 static int32_t xOf(u64 word) {
     return static_cast<int32_t>(word & kXMask);
 }
@@ -81,6 +107,7 @@ constexpr size_t kNodeBytes = roundUp(sizeof(u64) * M);
 constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
 // A level table may be read this many entries past its end, see copy.
 constexpr int32_t kShortRun = 4;
+static_assert(std::has_single_bit(sizeof(int32_t) * kShortRun), "a Run is a vector of 2^k bytes");
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
 constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
@@ -167,15 +194,30 @@ static void join(int32_t x, int32_t flag) {
 // they stand at the end of the buffer or on a real NUL byte of the file.
 
 constexpr size_t kChunk = 1 << 16;
-constexpr size_t kShown = 32;       // bytes of a bad token quoted in a message
-constexpr size_t kQuickDigits = 18; // below 10^18, so such a number cannot overflow
+constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
+
+// The fast reader takes numbers of up to kQuickDigits digits: any such number,
+// and a tenth of it times ten plus a digit on the way, is a signed 64-bit value.
+constexpr size_t kQuickDigits = 18;
+constexpr u64 pow10(size_t e) {
+    return e == 0 ? 1 : 10 * pow10(e - 1);
+}
+static_assert(kQuickDigits < 19 && pow10(kQuickDigits) - 1 <= u64{INT64_MAX},
+              "a number of kQuickDigits digits is a signed 64-bit value");
 
 static int fd = -1;
 constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
-static unsigned char buf[kChunk + 1 + kBlock]; // the sentinel, and room for a block's load
-                                               // that starts before it
-static size_t pos, len;                        // next byte, bytes in buf
-static u64 base;                               // file offset of buf[0]
+static_assert(kBlock == 64, "a block's bytes are the bits of one 64-bit mask");
+constexpr int kLoadBytes = 8; // bytes taken by one load of digits, see swarDigits
+static_assert(kLoadBytes == sizeof(u64), "one load fills a u64");
+// The sentinel, and room past it for the widest read the fast reader makes
+// from a byte before it: a block's classify, or a sign and a load of digits.
+constexpr size_t kBufBytes = kChunk + 1 + kBlock;
+static_assert(kChunk - 1 + kBlock <= kBufBytes && kChunk - 1 + 1 + kLoadBytes <= kBufBytes,
+              "no read runs past buf");
+static unsigned char buf[kBufBytes];
+static size_t pos, len; // next byte, bytes in buf
+static u64 base;        // file offset of buf[0]
 static bool eof;
 
 static int64_t line = 1; // line of buf[pos]
@@ -318,8 +360,8 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     for (;;) {
         unsigned d = static_cast<unsigned>(buf[pos]) - '0';
         if (d <= 9) {
-            if (__builtin_mul_overflow(mag, 10u, &mag) || __builtin_add_overflow(mag, d, &mag))
-                over = true;
+            if (mag > (kU64Max - d) / 10) over = true;
+            mag = mag * 10 + d;
             ++digits, ++pos;
         } else if (pos < len || !refill()) {
             break;
@@ -428,8 +470,9 @@ static void readCarefully() {
         addEdge(u, v, total);
     }
 
-    for (int32_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
-    for (int32_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
+    // 64-bit counters: m or k may be INT32_MAX.
+    for (int64_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
+    for (int64_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
     // Whatever follows the last id of set Q is never looked at.
 
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
@@ -449,6 +492,8 @@ static void readCarefully() {
 // last whitespace byte read, or at len once the file has ended. The bytes of a
 // token that a chunk cuts are carried to the front of the buffer for the next.
 constexpr size_t kMaxCut = 64; // a longer cut token is not one the fast reader takes
+static_assert(kMaxCut >= 1 + kQuickDigits && kMaxCut < kChunk,
+              "every token the fast reader takes can be cut, and a cut leaves room to read");
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
@@ -472,33 +517,43 @@ static bool fastRefill() {
     return true;
 }
 
-// The value of the 1 to 7 digits at s, from one 64-bit load of the bytes at s
-// (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
+// The 8 bytes at s as one number whose lowest byte is s[0], whatever the
+// machine's byte order: one load where that is little-endian, the bytes put
+// together one by one elsewhere.
+[[gnu::always_inline]] static inline u64 loadLE(const unsigned char* s) {
+    u64 v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&v, s, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i) v |= static_cast<u64>(s[i]) << (8 * i);
+    }
+    return v;
+}
+
+// The value of the 1 to 7 digits at s, from the 8 bytes at s read as one
+// number (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
 // to 9; shifted up, the digits sit in the top bytes behind zeros; then pairs,
 // quads and the whole are combined, the more significant digit in the lower
 // byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
 // 10000 * 2^32 + 1.
 constexpr u64 kEachByte = 0x0101010101010101;
 [[gnu::always_inline]] static inline u64 digitsValue(const unsigned char* s, int count) {
-    u64 bytes;
-    memcpy(&bytes, s, sizeof bytes);
-    u64 v = (bytes ^ (kEachByte * '0')) << (64 - 8 * count);
+    u64 v = (loadLE(s) ^ (kEachByte * '0')) << (64 - 8 * count);
     v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
     v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
     return (v * 42949672960001) >> 32;
 }
 
-// The number of digits at s, and their value, when there are fewer than eight:
-// 0 when s holds no digit, 8 when s holds eight or more. Adding 0x76 to the low
+// The number of digits at s, and their value, when there are fewer than
+// kLoadBytes: 0 when s holds no digit, kLoadBytes when it holds that many or
+// more. Adding 0x76 to the low
 // seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
 // byte is no digit, and no sum carries into the next byte.
 [[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
-    u64 bytes;
-    memcpy(&bytes, s, sizeof bytes);
-    const u64 x = bytes ^ (kEachByte * '0');
+    const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
-    if (nonDigit == 0) return 8;
-    const int count = __builtin_ctzll(nonDigit) / 8;
+    if (nonDigit == 0) return kLoadBytes;
+    const int count = std::countr_zero(nonDigit) / 8;
     if (count > 0) value = digitsValue(s, count);
     return count;
 }
@@ -536,7 +591,7 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     u64 mag = 0;
     int count = swarDigits(t, mag);
     if (count == 0) return false;
-    if (count == 8) { // a long number: digit by digit
+    if (count == kLoadBytes) { // a long number: digit by digit
         mag = 0, count = 0;
         for (unsigned d; (d = static_cast<unsigned>(t[count]) - '0') <= 9; ++count)
             mag = mag * 10 + d;
@@ -554,8 +609,10 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
 // a token starts at every byte that is not whitespace and follows one that is,
 // so the starts of a whole block come out of its whitespace mask at once, and
 // converting one token does not wait for the one before to end.
+// A batch ends at the first block that brings it to kBatch tokens or more, and
+// a block starts at most one token in every two bytes.
 constexpr int32_t kBatch = 1024;
-static int64_t values[kBatch + kBlock]; // one block beyond a batch's last full one
+static int64_t values[kBatch - 1 + kBlock / 2];
 static int32_t valueCount, valueAt;
 static size_t blockAt;         // where in buf the next block starts
 static bool afterSpace = true; // whether the byte before blockAt is whitespace
@@ -589,11 +646,11 @@ static bool scanBatch() {
         // token that runs past the block, or a long one, takes the general way.
         const bool plain = (~spaces & ~digits) == 0;
         for (; starts != 0; starts &= starts - 1, ++count) {
-            const int first = __builtin_ctzll(starts);
+            const int first = std::countr_zero(starts);
             // A token that runs past the block finds the stop bit put in at 63
             // at the earliest, a length no plain number has.
-            const int length = __builtin_ctzll((spaces >> first) | u64{1} << (kBlock - 1));
-            if (plain && length < 8) {
+            const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
+            if (plain && length < kLoadBytes) {
                 out[count] = static_cast<int64_t>(digitsValue(block + first, length));
             } else if (!convert(block + first, out[count])) {
                 stopped = true;
@@ -782,6 +839,7 @@ static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chain
 // half and lies k levels below v, since then every node on the way down holds
 // more than half too, and those k - 1 nodes fill the k - 1 entries between.
 constexpr int32_t kJump = 32; // shorter runs are walked step by step
+static_assert(kJump >= 1, "a jump moves down the run");
 
 static bool onFirstChildRun(int32_t v, int32_t k, int32_t half) {
     return k < sz[v] && sz[v + k] > half && (w[v + k] >> kDepthShift) == (w[v] >> kDepthShift) + k;
@@ -819,10 +877,9 @@ static int32_t centroid(int32_t v, int32_t half) {
 // depths. A path from x in the branch to y in the part already merged passes c,
 // so dist = d(x) + d(y) and
 //   sum (d(x) + d(y))^2 = cntY * S(x) + cntX * S(y) + 2 * sum(x) * sum(y).
-// All sums are exact: a branch or merged part holds at most 100009 nodes at
-// depth at most 50004, so counts stay below 2^17, depth sums below 2^33 and
-// squared-depth sums below 2^48; the products fit in 128 bits, and so does the
-// whole answer (below 10^20). Reducing only once, at the end, gives the true
+// All sums are exact. Each product, and each sum of products added to the
+// answer, counts a part of the answer's pairs, so it fits in 64 bits like the
+// answer (see pathSumFits). Reducing only once, at the end, gives the true
 // remainder for every modulus.
 
 static int64_t cntP, cntQ, P, Q, SP, SQ;
@@ -867,9 +924,26 @@ using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
     return at + count;
 }
 
-// A branch of at most kSmallBranch nodes is no deeper than that, so even its
-// sums of squared depths stay below 1^2 + 2^2 + ... + 2344^2 < 2^32.
-constexpr int32_t kSmallBranch = 2344;
+// Sums over one branch. A branch holds at most half of its component, so at
+// most kMaxBranch nodes, and the i-th of them in order of depth lies at most i
+// edges from the centroid: its ancestors up to the centroid are in the branch
+// and nearer. So a branch of b nodes has depths summing to at most 1 + ... + b
+// and squared depths summing to at most 1^2 + ... + b^2, a path's. The depths
+// and their sums fit in 32 bits for every branch; the sums of squares only for
+// a branch of at most kSmallBranch nodes.
+constexpr u64 depthSumBound(u64 b) {
+    return b * (b + 1) / 2;
+}
+constexpr u64 squareSumBound(u64 b) {
+    return b * (b + 1) * (2 * b + 1) / 6;
+}
+constexpr u64 kU32Max = 0xffffffff;
+constexpr int32_t kMaxBranch = M / 2;
+static_assert(u64{kMaxBranch} * kMaxBranch <= kU32Max && depthSumBound(kMaxBranch) <= kU32Max,
+              "a branch's squared depths and depth sums fit in 32 bits");
+constexpr int32_t kSmallBranch = 2343;
+static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square sum fits");
+static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
 
 template <typename SquareSum> static void gather(int32_t from, int32_t to) {
     const int32_t* __restrict const word = nw;
@@ -890,11 +964,9 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
 // Adds the next level's entries from .. to - 1, which make up one branch, to
 // the branch accumulators. Each lies one edge further from the centroid than
 // from the entry node it has there. The loop is written so that the compiler
-// can run it on vectors: a branch holds at most half of its component, at most
-// 50004 nodes at depths of at most 50004 from the centroid, so the squares and
-// the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
-// into masks instead of branches. Only the sums of squares of a large branch
-// need 64 bits.
+// can run it on vectors: the squares and the sums of depths fit in 32 bits (see
+// kMaxBranch), and membership turns into masks instead of branches. Only the
+// sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
 static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
@@ -902,8 +974,9 @@ static void dfs(int32_t from, int32_t to) {
         gather<u64>(from, to);
 }
 
-static u128 mul(int64_t a, int64_t b) {
-    return u128(static_cast<u64>(a)) * static_cast<u64>(b);
+// Every product is a part of the answer, so like the answer it fits in 64 bits.
+static u64 mul(int64_t a, int64_t b) {
+    return static_cast<u64>(a) * static_cast<u64>(b);
 }
 
 // Adds the pairs between the branch just gathered and the merged part, then
@@ -936,7 +1009,7 @@ template <int32_t S> static u64 tinyPairsOf(const int32_t* size, const int32_t* 
     u64 sum = 0;
     for (int32_t i = 0; i < S; ++i)
         for (int32_t j = i + 1; j < S; ++j) {
-            const int32_t lca = 31 - __builtin_clz(above[i] & above[j]);
+            const int32_t lca = std::bit_width(above[i] & above[j]) - 1;
             const auto dist = static_cast<u64>(depth[i] + depth[j] - 2 * depth[lca]);
             sum += dist * dist * static_cast<u64>(inP[i] * inQ[j] + inQ[i] * inP[j]);
         }
@@ -1073,23 +1146,9 @@ static void dnc(int32_t r, int32_t level) {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
-// x mod m for m > 0, by long division one bit at a time. A 128-bit % would
-// call the compiler's support library, whose loading costs every run more than
-// these 128 steps. r < m holds throughout, so 2r + 1 < 2m: when the shift
-// carries out of 64 bits, the wrapped r - m is the true remainder.
-static u64 remainder(u128 x, u64 m) {
-    u64 r = 0;
-    for (int bit = 127; bit >= 0; --bit) {
-        const bool carry = r >> 63;
-        r = (r << 1) | static_cast<u64>((x >> bit) & 1);
-        if (carry || r >= m) r -= m;
-    }
-    return r;
-}
-
 static void printAnswer() {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
-    u64 r = absMod ? remainder(ans, absMod) : 0;
+    u64 r = absMod ? ans % absMod : 0;
     char out[24];
     char* e = out + sizeof out;
     char* s = e;
