@@ -14,17 +14,46 @@
 #include <bit>
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#ifdef __SSE2__
+
+// ---------------------------------------------------------------------------------------------
+// Portability. The program is standard C++20 but for a few fast paths, each
+// behind a guard with a standard fallback: SSE2 vectors, GNU C's vectors,
+// restrict, prefetch and forced inlining, and the platform's own file calls. Defining
+// SQDIST_PORTABLE takes every fallback, for a build of standard C++ alone.
+#if !defined(SQDIST_PORTABLE) && defined(__SSE2__)
+#define SQDIST_SSE2 1
 #include <emmintrin.h>
 #endif
+#if !defined(SQDIST_PORTABLE) && defined(__GNUC__)
+#define SQDIST_INLINE [[gnu::always_inline]] inline
+#define SQDIST_RESTRICT __restrict
+#define SQDIST_PREFETCH(p) __builtin_prefetch(p)
+#define SQDIST_GNU_VECTORS 1
+#else
+#define SQDIST_INLINE inline
+#define SQDIST_RESTRICT
+#define SQDIST_PREFETCH(p) static_cast<void>(p)
+#endif
+#if !defined(SQDIST_PORTABLE) && defined(_WIN32)
+#define SQDIST_WINDOWS 1
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#elif !defined(SQDIST_PORTABLE) && __has_include(<unistd.h>)
+#define SQDIST_POSIX 1
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifndef SQDIST_VERSION
+#define SQDIST_VERSION "unversioned" // a build without CMake, which passes the version
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Limits and solver state.
@@ -107,7 +136,6 @@ constexpr size_t kNodeBytes = roundUp(sizeof(u64) * M);
 constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
 // A level table may be read this many entries past its end, see copy.
 constexpr int32_t kShortRun = 4;
-static_assert(std::has_single_bit(sizeof(int32_t) * kShortRun), "a Run is a vector of 2^k bytes");
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
 constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
@@ -135,7 +163,7 @@ static int32_t* chain;
 static void setUpArena() {
     auto* const a = reinterpret_cast<unsigned char*>(
         (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
-#ifdef MADV_HUGEPAGE
+#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
     // Only advice: where transparent huge pages are off, the arena is simply
     // faulted in ordinary pages, so the result does not matter.
     (void)madvise(a, kHugePage, MADV_HUGEPAGE);
@@ -160,6 +188,91 @@ static void link(int32_t u, int32_t v) {
 // Records that x is in the set with the given flag.
 static void join(int32_t x, int32_t flag) {
     node[x] |= static_cast<u64>(flag) << kFlagShift;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The input file and standard output: the platform's own calls where there are
+// some, <cstdio> elsewhere. The input is read as bytes, so that a carriage
+// return or a 0x1a byte reads the same everywhere. Every call that fails sets
+// errno for the message.
+
+#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+static int fd = -1;
+#else
+static std::FILE* file;
+#endif
+
+static bool openInput() {
+#if defined(SQDIST_POSIX)
+    fd = open(kInput, O_RDONLY | O_CLOEXEC);
+#elif defined(SQDIST_WINDOWS)
+    fd = _open(kInput, _O_RDONLY | _O_BINARY);
+#else
+    file = std::fopen(kInput, "rb");
+    return file != nullptr;
+#endif
+#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+    return fd >= 0;
+#endif
+}
+
+// Whether the input can be read a second time from its start: a regular file,
+// not a pipe or a terminal.
+static bool inputRereadable() {
+#if defined(SQDIST_POSIX)
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+#elif defined(SQDIST_WINDOWS)
+    struct _stat64 st {};
+    return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) >= 0 &&
+           std::fseek(file, 0, SEEK_SET) == 0;
+#endif
+}
+
+static bool rewindInput() {
+#if defined(SQDIST_POSIX)
+    return lseek(fd, 0, SEEK_SET) == 0;
+#elif defined(SQDIST_WINDOWS)
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+#else
+    return std::fseek(file, 0, SEEK_SET) == 0;
+#endif
+}
+
+// Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error.
+static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
+#if defined(SQDIST_POSIX)
+    ssize_t got;
+    do got = read(fd, to, want);
+    while (got < 0 && errno == EINTR);
+    return got;
+#elif defined(SQDIST_WINDOWS)
+    return _read(fd, to, static_cast<unsigned>(want));
+#else
+    const size_t got = std::fread(to, 1, want, file);
+    return got == 0 && std::ferror(file) ? -1 : static_cast<std::ptrdiff_t>(got);
+#endif
+}
+
+// Writes all of s to standard output, or returns false.
+static bool writeOutput(const char* s, size_t count) {
+#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+    for (size_t done = 0; done < count;) {
+#if defined(SQDIST_POSIX)
+        const ssize_t wrote = write(STDOUT_FILENO, s + done, count - done);
+        if (wrote < 0 && errno == EINTR) continue;
+#else
+        const int wrote = _write(1, s + done, static_cast<unsigned>(count - done));
+#endif
+        if (wrote < 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+#else
+    return std::fwrite(s, 1, count, stdout) == count && std::fflush(stdout) == 0;
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,7 +318,6 @@ constexpr u64 pow10(size_t e) {
 static_assert(kQuickDigits < 19 && pow10(kQuickDigits) - 1 <= u64{INT64_MAX},
               "a number of kQuickDigits digits is a signed 64-bit value");
 
-static int fd = -1;
 constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
 static_assert(kBlock == 64, "a block's bytes are the bits of one 64-bit mask");
 constexpr int kLoadBytes = 8; // bytes taken by one load of digits, see swarDigits
@@ -218,7 +330,7 @@ static_assert(kChunk - 1 + kBlock <= kBufBytes && kChunk - 1 + 1 + kLoadBytes <=
 static unsigned char buf[kBufBytes];
 static size_t pos, len; // next byte, bytes in buf
 static u64 base;        // file offset of buf[0]
-static bool eof;
+static bool ended;
 
 static int64_t line = 1; // line of buf[pos]
 static u64 lineStart;    // file offset where that line starts
@@ -248,21 +360,19 @@ static bool isSpace(unsigned char c) {
 // that the chunk boundary cuts, for the message should the token turn out to be
 // bad.
 static bool refill() {
-    if (eof) return false;
+    if (ended) return false;
     if (inToken) {
         for (size_t i = tokStart; i < len && carryLen <= kShown; ++i) carry[carryLen++] = buf[i];
         tokStart = 0;
     }
     base += len;
-    ssize_t got;
-    do got = read(fd, buf, kChunk);
-    while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = readInput(buf, kChunk);
     if (got < 0) die(kInput, "cannot read: %s", strerror(errno));
     pos = 0;
     len = static_cast<size_t>(got);
     buf[len] = 0;
-    eof = got == 0;
-    return !eof;
+    ended = got == 0;
+    return !ended;
 }
 
 static void skipSpace() {
@@ -343,9 +453,24 @@ static const char* tokenText(bool quoted) {
 // Reads one integer token. Returns false when its value does not fit in signed
 // 64 bits (the caller names the field's range); a token that is not an integer
 // at all ends the run.
+// How many numbers the file has given so far, and how many the header asks
+// for (-1 until the header has been read), for the message at an early end.
+static int64_t numbersRead, numbersAsked = -1;
+
+[[noreturn]] static void dieAtEnd(Field f, int64_t i, int64_t total) {
+    tokLine = line, tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
+    const char* const plural = numbersRead == 1 ? "" : "s";
+    if (numbersAsked < 0)
+        dieAtToken("unexpected end of file: expected %s; the file holds %lld number%s",
+                   describe(f, i, total), (long long)numbersRead, plural);
+    dieAtToken("unexpected end of file: expected %s; the header asks for %lld numbers, the file "
+               "holds %lld",
+               describe(f, i, total), (long long)numbersAsked, (long long)numbersRead);
+}
+
 static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
-    if (pos == len) die(kInput, "unexpected end of file: expected %s", describe(f, i, total));
+    if (pos == len) dieAtEnd(f, i, total);
     tokStart = pos;
     tokLine = line;
     tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
@@ -375,6 +500,7 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
         dieAtToken("expected %s, found %s", describe(f, i, total), tokenText(true));
     }
     inToken = false;
+    ++numbersRead;
     constexpr u64 kMaxMag = u64{1} << 63; // |INT64_MIN|
     if (over || mag > kMaxMag - (neg ? 0 : 1)) return false;
     value = neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
@@ -445,8 +571,39 @@ static void addEdge(int32_t u, int32_t v, int64_t total) {
     link(u, v);
 }
 
+// Byte order marks. A UTF-8 one is skipped, as most text tools do, and columns
+// stay byte columns. Text in UTF-16 or UTF-32 holds no number this program can
+// read, and naming its encoding says more than quoting its first bytes.
+static void takeByteOrderMark() {
+    constexpr size_t kLongestMark = 4;
+    while (len < kLongestMark && !ended) { // a pipe may hand over fewer bytes
+        const std::ptrdiff_t got = readInput(buf + len, kLongestMark - len);
+        if (got < 0) die(kInput, "cannot read: %s", strerror(errno));
+        ended = got == 0;
+        len += static_cast<size_t>(got);
+    }
+    buf[len] = 0;
+    auto startsWith = [](const char* mark, size_t bytes) {
+        return len >= bytes && memcmp(buf, mark, bytes) == 0;
+    };
+    if (startsWith("\xef\xbb\xbf", 3)) {
+        pos = 3;
+        return;
+    }
+    const char* const encoding = startsWith("\x00\x00\xfe\xff", 4)   ? "UTF-32 (big-endian)"
+                                 : startsWith("\xff\xfe\x00\x00", 4) ? "UTF-32 (little-endian)"
+                                 : startsWith("\xfe\xff", 2)         ? "UTF-16 (big-endian)"
+                                 : startsWith("\xff\xfe", 2)         ? "UTF-16 (little-endian)"
+                                                                     : nullptr;
+    if (encoding != nullptr) {
+        tokLine = tokCol = 1;
+        dieAtToken("the file is %s text; save it as ASCII or UTF-8", encoding);
+    }
+}
+
 static void readCarefully() {
     refill();
+    takeByteOrderMark();
 
     // An empty or blank file is an empty test case: the tree is node 1 alone and
     // prints 0.
@@ -461,6 +618,7 @@ static void readCarefully() {
     if (mod == 0 && n >= 2) dieAtToken("mod (the modulus) must not be 0 when the tree has an edge");
 
     const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
+    numbersAsked = 4 + 2 * total + m + k;
     for (int64_t i = 1; i <= total; ++i) {
         const int32_t u = readId(kEdge, i, total);
         const int64_t uLine = tokLine, uCol = tokCol;
@@ -502,15 +660,13 @@ static bool fastRefill() {
     const size_t cut = len - lim;
     if (cut > kMaxCut) return false;
     memmove(buf, buf + lim, cut);
-    ssize_t got;
-    do got = read(fd, buf + cut, kChunk - cut);
-    while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = readInput(buf + cut, kChunk - cut);
     if (got < 0) return false;
     pos = 0;
     len = cut + static_cast<size_t>(got);
-    eof = got == 0;
+    ended = got == 0;
     lim = len;
-    if (!eof)
+    if (!ended)
         while (lim > 0 && !isSpace(buf[lim - 1])) --lim;
     hidden = buf[lim];
     buf[lim] = 0;
@@ -520,7 +676,7 @@ static bool fastRefill() {
 // The 8 bytes at s as one number whose lowest byte is s[0], whatever the
 // machine's byte order: one load where that is little-endian, the bytes put
 // together one by one elsewhere.
-[[gnu::always_inline]] static inline u64 loadLE(const unsigned char* s) {
+SQDIST_INLINE static u64 loadLE(const unsigned char* s) {
     u64 v = 0;
     if constexpr (std::endian::native == std::endian::little) {
         memcpy(&v, s, sizeof v);
@@ -537,7 +693,7 @@ static bool fastRefill() {
 // byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
 // 10000 * 2^32 + 1.
 constexpr u64 kEachByte = 0x0101010101010101;
-[[gnu::always_inline]] static inline u64 digitsValue(const unsigned char* s, int count) {
+SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
     u64 v = (loadLE(s) ^ (kEachByte * '0')) << (64 - 8 * count);
     v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
     v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
@@ -549,7 +705,7 @@ constexpr u64 kEachByte = 0x0101010101010101;
 // more. Adding 0x76 to the low
 // seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
 // byte is no digit, and no sum carries into the next byte.
-[[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
+SQDIST_INLINE static int swarDigits(const unsigned char* s, u64& value) {
     const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
     if (nonDigit == 0) return kLoadBytes;
@@ -564,7 +720,7 @@ constexpr u64 kEachByte = 0x0101010101010101;
 // most 4 exactly when min(x, 4) == x. Digits likewise: x - '0' at most 9.
 static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     spaces = digits = 0;
-#ifdef __SSE2__
+#ifdef SQDIST_SSE2
     for (size_t k = 0; k < kBlock; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
         const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
@@ -585,7 +741,7 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
 
 // Converts the token at t, which is not whitespace, or returns false when the
 // fast reader does not take it.
-[[gnu::always_inline]] static inline bool convert(const unsigned char* t, int64_t& value) {
+SQDIST_INLINE static bool convert(const unsigned char* t, int64_t& value) {
     const bool neg = *t == '-';
     t += *t == '-' || *t == '+';
     u64 mag = 0;
@@ -600,7 +756,7 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     // Before lim a token always ends on whitespace; only the file's last one
     // can end at lim.
     const unsigned char* const end = t + count;
-    if (!(isSpace(*end) || (eof && end == buf + lim))) return false;
+    if (!(isSpace(*end) || (ended && end == buf + lim))) return false;
     value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
     return true;
 }
@@ -624,7 +780,7 @@ static bool scanBatch() {
     while (!stopped && count < kBatch) {
         if (blockAt >= lim) {
             // The window's tokens are all converted; the next one starts at the cut.
-            if (eof || !fastRefill()) {
+            if (ended || !fastRefill()) {
                 stopped = true;
                 break;
             }
@@ -662,13 +818,13 @@ static bool scanBatch() {
     return count > 0;
 }
 
-[[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
+SQDIST_INLINE static bool fastToken(int64_t& value) {
     if (valueAt == valueCount && !scanBatch()) return false;
     value = values[valueAt++];
     return true;
 }
 
-[[gnu::always_inline]] static inline bool fastId(int32_t& id) {
+SQDIST_INLINE static bool fastId(int32_t& id) {
     int64_t v;
     if (!fastToken(v) || static_cast<u64>(v) > kMaxId) return false;
     id = static_cast<int32_t>(v);
@@ -712,8 +868,8 @@ static bool readFast() {
 
 // Forgets whatever the fast reader took in, for the careful one to start afresh.
 static void restart() {
-    if (lseek(fd, 0, SEEK_SET) < 0) die(kInput, "cannot read: %s", strerror(errno));
-    pos = len = 0, base = 0, eof = false;
+    if (!rewindInput()) die(kInput, "cannot read: %s", strerror(errno));
+    pos = len = 0, base = 0, ended = false;
     line = 1, lineStart = 0, carryLen = 0, inToken = false;
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
@@ -752,8 +908,8 @@ static bool peel() {
         queued += dOf(node[v]) == 1 && v != 1;
     }
     for (int32_t i = 0; i < queued; ++i) {
-        if (i + 2 * kAhead < queued) __builtin_prefetch(node + order[i + 2 * kAhead]);
-        if (i + kAhead < queued) __builtin_prefetch(node + xOf(node[order[i + kAhead]]));
+        if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
+        if (i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
         const int32_t u = order[i];
         const u64 leaf = node[u];
         // Only where two leaves are joined to each other (a forest's two-node
@@ -788,8 +944,8 @@ static void layOut() {
     node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
-        if (i >= 2 * kAhead) __builtin_prefetch(node + order[i - 2 * kAhead]);
-        if (i >= kAhead) __builtin_prefetch(node + xOf(node[order[i - kAhead]]));
+        if (i >= 2 * kAhead) SQDIST_PREFETCH(node + order[i - 2 * kAhead]);
+        if (i >= kAhead) SQDIST_PREFETCH(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
         const int32_t parent = xOf(self), subtree = sOf(self) + 1;
@@ -896,29 +1052,41 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 // be mispredicted about once per run where short runs of varying length abound
 // (the leaves along a caterpillar's spine). The tables have room for a read of
 // kShortRun entries from any entry.
-using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
 
 // Copies exactly kShortRun entries from `from` to the next level's entry `at`,
-// adding shift to their words.
-[[gnu::always_inline]] static inline void copyRun(int32_t from, int32_t at, Run shift) {
+// adding shift to their words. All loads come before all stores, and with GNU
+// C's vectors the run moves as one vector whatever the compiler makes of the
+// plain loop.
+#ifdef SQDIST_GNU_VECTORS
+using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
+static_assert(std::has_single_bit(sizeof(Run)), "a vector of 2^k bytes");
+#else
+using Run = int32_t[kShortRun];
+#endif
+
+SQDIST_INLINE static void copyRun(int32_t from, int32_t at, int32_t shift) {
     Run sizes, words;
     memcpy(&sizes, sz + from, sizeof sizes);
     memcpy(&words, w + from, sizeof words);
+#ifdef SQDIST_GNU_VECTORS
     words += shift;
+#else
+    for (int32_t& word : words) word += shift;
+#endif
     memcpy(nsz + at, &sizes, sizeof sizes);
     memcpy(nw + at, &words, sizeof words);
 }
 
-[[gnu::always_inline]] static inline int32_t copy(int32_t from, int32_t to, int32_t lift,
-                                                  int32_t at, int32_t room) {
+SQDIST_INLINE static int32_t copy(int32_t from, int32_t to, int32_t lift, int32_t at,
+                                  int32_t room) {
     const int32_t count = to - from, shift = lift * (1 << kDepthShift);
     if (count <= kShortRun && at + kShortRun <= room) {
-        copyRun(from, at, Run{} + shift);
+        copyRun(from, at, shift);
     } else {
-        const int32_t* __restrict const size = sz + from;
-        const int32_t* __restrict const word = w + from;
-        int32_t* __restrict const nsize = nsz + at;
-        int32_t* __restrict const nword = nw + at;
+        const int32_t* SQDIST_RESTRICT const size = sz + from;
+        const int32_t* SQDIST_RESTRICT const word = w + from;
+        int32_t* SQDIST_RESTRICT const nsize = nsz + at;
+        int32_t* SQDIST_RESTRICT const nword = nw + at;
         for (int32_t i = 0; i < count; ++i) nsize[i] = size[i], nword[i] = word[i] + shift;
     }
     return at + count;
@@ -946,7 +1114,7 @@ static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square 
 static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
 
 template <typename SquareSum> static void gather(int32_t from, int32_t to) {
-    const int32_t* __restrict const word = nw;
+    const int32_t* SQDIST_RESTRICT const word = nw;
     uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
     SquareSum ssp = 0, ssq = 0;
     for (int32_t i = from; i < to; ++i) {
@@ -1055,10 +1223,10 @@ static void dnc(int32_t r, int32_t level) {
     // below a_j. In the new rooting a_j's subtree is everything but the subtree,
     // in the old rooting, of the child it was entered from: s minus that size.
     if (chainLen > 0) {
-        const int32_t* __restrict const size = sz;
-        const int32_t* __restrict const word = w;
-        int32_t* __restrict const nsize = nsz;
-        int32_t* __restrict const nword = nw;
+        const int32_t* SQDIST_RESTRICT const size = sz;
+        const int32_t* SQDIST_RESTRICT const word = w;
+        int32_t* SQDIST_RESTRICT const nsize = nsz;
+        int32_t* SQDIST_RESTRICT const nword = nw;
         const int32_t room = r + s - 1;
         if (chainLen == c - r) {
             // The path is the entries r .. c - 1, each the first child of the one
@@ -1076,8 +1244,8 @@ static void dnc(int32_t r, int32_t level) {
             // its depths lowered by 2 more for each node further down the path.
             int32_t a = r;
             if (above > chainLen && r + above + kShortRun <= room) {
-                const Run step = Run{} + 2 * (1 << kDepthShift);
-                Run shift = Run{} + (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
+                const int32_t step = 2 * (1 << kDepthShift);
+                int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
                 for (; a < c; ++a, shift -= step) {
                     const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
                     if (count > kShortRun) break;
@@ -1155,23 +1323,74 @@ static void printAnswer() {
     *--s = '\n';
     do *--s = static_cast<char>('0' + r % 10);
     while (r /= 10);
-    for (size_t done = 0, want = static_cast<size_t>(e - s); done < want;) {
-        ssize_t wrote = write(STDOUT_FILENO, s + done, want - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) die("stdout", "cannot write: %s", strerror(errno));
-        done += static_cast<size_t>(wrote);
-    }
+    if (!writeOutput(s, static_cast<size_t>(e - s)))
+        die("stdout", "cannot write: %s", strerror(errno));
 }
 
-int main() {
+// ---------------------------------------------------------------------------------------------
+// The command line. sqdist takes no arguments: it always reads .2.in. The only
+// words it knows ask for help or the version; anything else is a mistake, say a
+// path given as if the program read it, and must not print an answer for the
+// .2.in that happens to lie in the current directory.
+
+constexpr char kUsage[] =
+    "usage: sqdist [--help | --version]\n"
+    "\n"
+    "Reads one test case from the file .2.in in the current directory: the\n"
+    "integers n m k mod, then n - 1 edges as pairs of node ids in 0..100009, then\n"
+    "the m ids of set P and the k ids of set Q, separated by any whitespace.\n"
+    "Prints one line: the sum, over every ordered pair (x in P, y in Q), of the\n"
+    "squared number of edges on the tree path between x and y, modulo |mod|.\n"
+    "\n"
+    "Exit status: 0 the answer was printed; 1 the file cannot be answered (one\n"
+    "line on stderr says where and why); 2 the command line was wrong.\n";
+constexpr int kUsageError = 2;
+
+static void print(const char* text) {
+    if (!writeOutput(text, strlen(text))) die("stdout", "cannot write: %s", strerror(errno));
+}
+
+static void takeArguments(int argc, char** argv) {
+    if (argc < 2) return;
+    const bool help = strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0;
+    const bool version = strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && help) {
+        print(kUsage);
+        exit(0);
+    }
+    if (argc == 2 && version) {
+        print("sqdist " SQDIST_VERSION "\n");
+        exit(0);
+    }
+    // The first word that is not understood, quoted as given but for bytes that
+    // would not print, and cut after kShown bytes.
+    const char* const arg = help || version ? argv[2] : argv[1];
+    char shown[4 * kShown + 8];
+    size_t o = 0, i = 0;
+    for (; arg[i] != 0 && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if (c >= 0x20 && c < 0x7f)
+            shown[o++] = static_cast<char>(c);
+        else
+            o += static_cast<size_t>(snprintf(shown + o, 5, "\\x%02x", c));
+    }
+    if (arg[i] != 0) shown[o++] = '.', shown[o++] = '.', shown[o++] = '.';
+    shown[o] = 0;
+    fprintf(stderr,
+            "sqdist: unexpected argument '%s': sqdist takes no arguments and reads %s in the "
+            "current directory (see sqdist --help)\n",
+            shown, kInput);
+    exit(kUsageError);
+}
+
+int main(int argc, char** argv) {
+    takeArguments(argc, argv);
     setUpArena();
-    fd = open(kInput, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) die(kInput, "cannot open: %s", strerror(errno));
+    if (!openInput()) die(kInput, "cannot open: %s", strerror(errno));
     // The fast reader needs a file it can read a second time.
-    struct stat st {};
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!regular || !readFast() || !peel()) {
-        if (regular) restart();
+    const bool rereadable = inputRereadable();
+    if (!rereadable || !readFast() || !peel()) {
+        if (rereadable) restart();
         readCarefully();
         peel(); // a tree now: the careful reader has rejected anything else
     }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,6 +39,7 @@ struct Options {
     int fileMode = -1;      // permission bits given to ".2.in" after writing it; -1 keeps them
     std::string stdoutPath; // the child's stdout opened from this path (e.g. "/dev/full"), not
                             // a pipe; Result::out then stays empty
+    std::vector<std::string> args; // command-line arguments after the program's name
 };
 
 struct Result {
@@ -133,8 +135,11 @@ inline Result run(const std::string& binary, const Options& opt) {
     detail::Pipe out, err;
     // Everything the child needs is prepared before fork: between fork and exec it only makes
     // system calls.
-    std::string argv0 = binary;
-    char* argv[] = {argv0.data(), nullptr};
+    std::vector<std::string> words{binary};
+    words.insert(words.end(), opt.args.begin(), opt.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     const std::string& cwd = dir.path();
     const char* devNull = "/dev/null";
     const char* outPath = opt.stdoutPath.empty() ? nullptr : opt.stdoutPath.c_str();
@@ -157,7 +162,7 @@ inline Result run(const std::string& binary, const Options& opt) {
                 rl.rlim_cur = rl.rlim_max;
             if (setrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
         }
-        execv(argv[0], argv);
+        execv(argv[0], argv.data());
         const char msg[] = "runner: execv failed\n";
         [[maybe_unused]] auto ignored = write(2, msg, sizeof msg - 1);
         _exit(127);
