@@ -1,4 +1,5 @@
-// Benchmark harness: times sqdist against the read-only baseline on six full-size shapes.
+// Benchmark harness: times sqdist against the fastest read-only pass over the same file
+// (fastread.cpp) on eight full-size shapes and one small tree with ids spread over the range.
 //
 // Each shape is written afresh to <dir>/<shape>/.2.in from a fixed seed, and beside it, as
 // <dir>/<shape>/expected, the answer of the linear oracle of tests/oracle.hpp (rerooting in
@@ -40,7 +41,7 @@
 #define SQDIST_PATH "sqdist"
 #endif
 #ifndef BASELINE_PATH
-#define BASELINE_PATH "readonly"
+#define BASELINE_PATH "fastread"
 #endif
 #ifndef BENCH_DATA_DIR
 #define BENCH_DATA_DIR "bench-data"
@@ -59,6 +60,7 @@ struct ShapeCase {
     bool orderedIds; // ids 1..n along the growth order instead of random ids
     bool scramble;   // shuffle the edge order and flip edges
     uint64_t seed;
+    int n = kN;
 };
 
 // Node 0 of every shape (the path's end, the star's centre, the binary root, the end of the
@@ -70,15 +72,22 @@ const ShapeCase kCases[] = {
     {"binary", Shape::Binary, false, true, 0x5eed0004},
     {"caterpillar", Shape::Caterpillar, false, true, 0x5eed0005},
     {"broom", Shape::Broom, false, true, 0x5eed0006},
+    // The deepest tree with nothing in its ids to follow: every step along the path is a miss.
+    {"path-random", Shape::Path, false, true, 0x5eed0007},
+    // The caterpillar above with its ids in growth order, for comparison.
+    {"caterpillar-ordered", Shape::Caterpillar, true, false, 0x5eed0008},
+    // Small trees come in thousands from test pipelines: here the fixed costs show.
+    {"random-1000", Shape::Random, false, true, 0x5eed0009, 1000},
 };
 
 treegen::Case makeCase(const ShapeCase& sc) {
     std::mt19937_64 rng(sc.seed);
     treegen::Case c;
-    c.n = kN;
+    c.n = sc.n;
     c.mod = kMod;
-    c.edges = treegen::shapeEdges(sc.shape, kN, rng);
-    std::vector<int> ids = sc.orderedIds ? treegen::orderedIds(kN) : treegen::randomIds(kN, 0, rng);
+    c.edges = treegen::shapeEdges(sc.shape, sc.n, rng);
+    std::vector<int> ids =
+        sc.orderedIds ? treegen::orderedIds(sc.n) : treegen::randomIds(sc.n, 0, rng);
     treegen::relabel(c.edges, ids);
     if (sc.scramble) treegen::scramble(c.edges, rng);
     c.P = ids;
@@ -88,8 +97,9 @@ treegen::Case makeCase(const ShapeCase& sc) {
 
 // Closed forms for the two shapes that have an obvious one, with P = Q = all n nodes: a check of
 // the oracle as much as of sqdist. Empty when there is none.
-std::string expectedAnswer(Shape s) {
-    const __int128 n = kN;
+std::string expectedAnswer(const ShapeCase& sc) {
+    const Shape s = sc.shape;
+    const __int128 n = sc.n;
     __int128 v;
     if (s == Shape::Path) {
         v = n * n * (n * n - 1) / 6; // sum over i, j in 0..n-1 of (i - j)^2
@@ -281,7 +291,8 @@ void usage(FILE* to, const char* argv0) {
                  "  --dir DIR         where the generated inputs and the oracle's answers go\n"
                  "                    (default %s)\n"
                  "  --shape NAME      run only this shape (repeatable): path random star binary\n"
-                 "                    caterpillar broom\n"
+                 "                    caterpillar broom path-random caterpillar-ordered\n"
+                 "                    random-1000\n"
                  "  --raw             also print every pair's two times\n"
                  "  --sqdist PATH     the program to time (default %s)\n"
                  "  --baseline PATH   the program to compare it with (default %s)\n"
@@ -399,7 +410,7 @@ Row benchShape(const ShapeCase& sc, const Options& o) {
     if (!sqOut.empty()) row.answer = sqOut.substr(0, sqOut.size() - 1);
 
     const std::string want = readLine(cwd + "/expected");
-    const std::string closed = expectedAnswer(sc.shape);
+    const std::string closed = expectedAnswer(sc);
     if (!sqWhy.empty()) {
         row.verdict = "FAIL " + sqWhy;
     } else if (!baseWhy.empty()) {
@@ -444,8 +455,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("sqdist:   %s\nbaseline: %s\ninputs:   %s/<shape>/.2.in (n = %d, P = Q = all "
-                "nodes, mod = %lld)\n",
+    std::printf("sqdist:   %s\nbaseline: %s\ninputs:   %s/<shape>/.2.in (n = %d unless the name "
+                "says, P = Q = all nodes, mod = %lld)\n",
                 o.sqdist.c_str(), o.baseline.c_str(), o.dir.c_str(), kN, kMod);
     if (!generateAll(o.dir, cases)) {
         std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
@@ -466,11 +477,13 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const ShapeCase* sc : cases) rows.push_back(benchShape(*sc, o));
 
-    std::printf("| %-11s | %9s | %11s | %6s | %9s | %11s |\n", "shape", "sqdist ms", "baseline ms",
+    std::printf("| %-19s | %9s | %11s | %6s | %9s | %11s |\n", "shape", "sqdist ms", "baseline ms",
                 "ratio", "sqdist MiB", "baseline MiB");
-    std::printf("|-------------|-----------|-------------|--------|------------|--------------|\n");
+    std::printf(
+        "|---------------------|-----------|-------------|--------|------------|------------"
+        "--|\n");
     for (const Row& r : rows)
-        std::printf("| %-11s | %9.2f | %11.2f | %6.2f | %10.1f | %12.1f |\n", r.label, r.sqdistMs,
+        std::printf("| %-19s | %9.2f | %11.2f | %6.2f | %10.1f | %12.1f |\n", r.label, r.sqdistMs,
                     r.baselineMs, r.ratio, r.sqdistMiB, r.baselineMiB);
     std::printf(
         "\nsqdist output per shape (ok: every run of both programs exited 0 with one line, "
@@ -478,7 +491,7 @@ int main(int argc, char** argv) {
         "and the closed form's where the shape has one):\n");
     bool allOk = true;
     for (const Row& r : rows) {
-        std::printf("  %-11s %-12s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
+        std::printf("  %-19s %-12s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
                     r.verdict.c_str());
         allOk = allOk && r.verdict.rfind("ok", 0) == 0;
     }
