@@ -39,6 +39,15 @@
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #endif
+// On x86-64 ELF targets the decomposition also has a copy compiled for AVX2,
+// which the loader picks when the CPU has it (SQDIST_NO_AVX2 keeps to the
+// baseline's, so that one can be tested on any machine).
+#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
+    !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
+#define SQDIST_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SQDIST_AVX2_CLONES
+#endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
 #define SQDIST_WINDOWS 1
 #include <fcntl.h>
@@ -127,7 +136,7 @@ static int32_t flagsOf(u64 word) {
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
 //   orderR    up (careful reader)      order                 chain
-//   levelR    edges (careful reader)   even levels' sz, w    even levels' sz, w
+//   levelR    edges                    even levels' sz, w    even levels' sz, w
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
     return (bytes + 63) & ~size_t{63};
@@ -149,10 +158,11 @@ static int32_t ne;     // how many edges were read
 constexpr int32_t kInP = 1, kInQ = 2;
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 
-// The careful reader's tables: the edges as read, edge j being edges[2j],
-// edges[2j + 1], and a disjoint-set forest over the ids (see findRoot).
+// The edges as read, edge j being edges[2j], edges[2j + 1] (both readers), and
+// the careful reader's disjoint-set forest over the ids (see findRoot).
 static int32_t* edges;
 static int32_t* up;
+static_assert(sizeof(int32_t) * 2 * kMaxId <= kLevelBytes, "the edges of a forest fit levelR");
 
 // The decomposition's tables, one pair per parity of level (see dnc), and the
 // path of the centroid walk (see centroid).
@@ -850,6 +860,7 @@ static bool readFast() {
     for (int64_t i = 0; i < total; ++i) {
         int32_t u, v;
         if (!fastId(u) || !fastId(v)) return false;
+        edges[2 * i] = u, edges[2 * i + 1] = v;
         link(u, v);
     }
     ne = static_cast<int32_t>(total);
@@ -901,11 +912,25 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // The order doubles as the queue of leaves still to peel: first every leaf of
 // the tree as read, taken without a branch, then each parent as its degree
 // falls to 1. So the nodes to come are known well ahead and are prefetched.
+//
+// The first leaves are found by a scan of all M ids, in order, or, when there
+// are far fewer edges than ids, of the edges' ends as read (both readers leave
+// them in edges): a leaf is the end of exactly one edge, so each is queued once.
+constexpr int32_t kSparseEnds = M / 8; // at most this many edge ends are scanned instead
+
 static bool peel() {
     int32_t queued = 0;
-    for (int32_t v = 0; v < M; ++v) {
-        order[queued] = v;
-        queued += dOf(node[v]) == 1 && v != 1;
+    if (2 * ne <= kSparseEnds) {
+        for (int32_t e = 0; e < 2 * ne; ++e) {
+            const int32_t v = edges[e];
+            order[queued] = v;
+            queued += dOf(node[v]) == 1 && v != 1;
+        }
+    } else {
+        for (int32_t v = 0; v < M; ++v) {
+            order[queued] = v;
+            queued += dOf(node[v]) == 1 && v != 1;
+        }
     }
     for (int32_t i = 0; i < queued; ++i) {
         if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
@@ -1135,7 +1160,7 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
 // can run it on vectors: the squares and the sums of depths fit in 32 bits (see
 // kMaxBranch), and membership turns into masks instead of branches. Only the
 // sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
-static void dfs(int32_t from, int32_t to) {
+SQDIST_AVX2_CLONES static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
     else
@@ -1203,7 +1228,7 @@ static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_
 // One decomposition step on the component whose run starts at entry r of the
 // given level: find its centroid c, copy c's branches to the next level and
 // count the pairs through c branch by branch, then take each branch in turn.
-static void dnc(int32_t r, int32_t level) {
+SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
     sz = levelSz[level & 1], w = levelW[level & 1];
     nsz = levelSz[~level & 1], nw = levelW[~level & 1];
     const int32_t* const nextSz = nsz; // the calls below move the globals on
