@@ -623,10 +623,66 @@ void shownRows(std::vector<Row>& rows) {
         }
 }
 
+// kSparseEnds = M / 8 = 12501: with at most that many edge ends (6250 edges) the peeling finds
+// the first leaves among the edges' ends as read, with more in a scan of all ids. Trees of 6250
+// and 6251 edges of several shapes, random ids in a scrambled order (so the two scans meet the
+// leaves in different orders), read by the fast reader and, with a 19-digit modulus, by the
+// careful one; and forests of as many edges, which the peeling must find not to be one tree.
+void sparseEndsRows(std::vector<Row>& rows) {
+    auto star = [](int edges) {
+        Tree t;
+        t.addLeaves(0, edges);
+        return t;
+    };
+    auto caterpillar = [](int edges) {
+        Tree t; // a leaf on every spine node
+        for (int at = 0; t.size() <= edges;) {
+            t.add(at);
+            if (t.size() <= edges) at = t.add(at);
+        }
+        return t;
+    };
+    auto randomTree = [](int edges) {
+        Rng rng(static_cast<uint64_t>(edges));
+        Tree t;
+        for (int v = 1; v <= edges; ++v) t.add(static_cast<int>(rng() % static_cast<uint64_t>(v)));
+        return t;
+    };
+    auto pathOf = [](int edges) { return path(edges + 1); };
+    const std::pair<const char*, std::function<Tree(int)>> shapes[] = {
+        {"RandomTree", randomTree}, {"Star", star}, {"Caterpillar", caterpillar}, {"Path", pathOf}};
+    for (int edges : {6250, 6251}) {
+        const std::string side =
+            edges == 6250 ? "SparseEnds_AtLimit_6250Edges_" : "SparseEnds_PastLimit_6251Edges_";
+        for (const auto& [shape, grow] : shapes)
+            for (long long mod : {kPrime18, LLONG_MAX})
+                rows.push_back({side + shape + (mod == LLONG_MAX ? "_ReadCarefully" : ""),
+                                Want::Answer, [grow = grow, edges, mod] {
+                                    const Tree t = grow(edges);
+                                    if (t.size() != edges + 1) throw std::logic_error("size");
+                                    Rng rng(static_cast<uint64_t>(edges + mod % 7));
+                                    return written(caseOf(t, static_cast<int>(rng() % 100),
+                                                          Ids::Random, Sets::Random, mod, rng));
+                                }});
+        // ids 1 .. 3001 on one path, 5000 .. on another
+        rows.push_back({side + "Forest", Want::Error, [edges] {
+                            Rng rng(static_cast<uint64_t>(edges));
+                            Case c;
+                            c.n = edges + 1, c.mod = kPrime18;
+                            for (int v = 1; v <= 3000; ++v) c.edges.emplace_back(v, v + 1);
+                            for (int v = 5000; c.edges.size() < static_cast<size_t>(edges); ++v)
+                                c.edges.emplace_back(v, v + 1);
+                            treegen::scramble(c.edges, rng);
+                            c.P = {1, 5000}, c.Q = {3001};
+                            return written(c);
+                        }});
+    }
+}
+
 std::vector<Row> allRows() {
     std::vector<Row> rows;
     for (auto part : {smallBranchRows, tinyRows, jumpRows, shortRunRows, quickDigitsRows,
-                      loadBytesRows, blockRows, chunkRows, batchRows, shownRows})
+                      loadBytesRows, blockRows, chunkRows, batchRows, shownRows, sparseEndsRows})
         part(rows);
     return rows;
 }
