@@ -252,7 +252,8 @@ void smallBranchRows(std::vector<Row>& rows) {
         const std::string side =
             b == 2343 ? "SmallBranch_AtLimit_2343_" : "SmallBranch_PastLimit_2344_";
         for (auto [modName, mod] : mods) {
-            auto add = [&, mod = mod](const std::string& shape, Tree t, int entry) {
+            auto add = [&, mod = mod, modName = modName](const std::string& shape, Tree t,
+                                                         int entry) {
                 rows.push_back({side + shape + "_" + modName, Want::Answer, [t, entry, mod] {
                                     Rng rng(7);
                                     return written(
@@ -323,8 +324,8 @@ void jumpRows(std::vector<Row>& rows) {
         {64, "Jump_Doubled_AtLimit_64_"}, {65, "Jump_Doubled_PastLimit_65_"}};
     for (auto [steps, side] : walks) {
         // `after`: the steps the family's walk takes after the run
-        auto add = [&, steps = steps](const std::string& shape, int after,
-                                      std::function<Tree(int)> grow) {
+        auto add = [&, steps = steps, side = side](const std::string& shape, int after,
+                                                   std::function<Tree(int)> grow) {
             rows.push_back({side + shape, Want::Answer, [grow, steps, after] {
                                 // the smallest tree of the family whose walk has that many steps
                                 for (int size = 1; size < 1000; ++size) {
