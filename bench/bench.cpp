@@ -1,18 +1,23 @@
-// Benchmark harness: times sqdist against the read-only baseline on six full-size shapes.
+// Benchmark harness: times sqdist against the fastest read-only pass over the same file
+// (fastread.cpp) on eight full-size shapes and one small tree with ids spread over the range.
 //
-// Each shape is written afresh to <dir>/<shape>/.2.in from a fixed seed. Then, per shape, both
-// programs run a few warm-up times and after that in pairs (baseline and sqdist back to back,
-// the order flipped every other pair so neither always runs on the warmer machine). Every run
+// Each shape is written afresh to <dir>/<shape>/.2.in from a fixed seed, and beside it, as
+// <dir>/<shape>/expected, the answer of the linear oracle of tests/oracle.hpp (rerooting in
+// O(n), nothing shared with sqdist's decomposition). Then, per shape, both programs run a few
+// warm-up times and after that in pairs (baseline and sqdist back to back, the order flipped
+// every other pair so neither always runs on the warmer machine). Every run
 // is fork + chdir + execv with stdout on a pipe; the wall time spans fork..wait4 on
 // CLOCK_MONOTONIC, and the peak memory is wait4's ru_maxrss.
 //
 // The ratio column is the median of the per-pair ratios sqdist/baseline, which cancels most of
-// the slow drift of a noisy machine; the ratio of the two medians is shown beside it.
+// the slow drift of a noisy machine. It is not the quotient of the two median columns, which
+// drift would move, so that quotient is not shown.
 //
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
 // generated in a short-lived child process, and this process stays small while it launches.
 
+#include "oracle.hpp"
 #include "treegen.hpp"
 
 #include <algorithm>
@@ -36,7 +41,7 @@
 #define SQDIST_PATH "sqdist"
 #endif
 #ifndef BASELINE_PATH
-#define BASELINE_PATH "readonly"
+#define BASELINE_PATH "fastread"
 #endif
 #ifndef BENCH_DATA_DIR
 #define BENCH_DATA_DIR "bench-data"
@@ -55,6 +60,7 @@ struct ShapeCase {
     bool orderedIds; // ids 1..n along the growth order instead of random ids
     bool scramble;   // shuffle the edge order and flip edges
     uint64_t seed;
+    int n = kN;
 };
 
 // Node 0 of every shape (the path's end, the star's centre, the binary root, the end of the
@@ -66,15 +72,22 @@ const ShapeCase kCases[] = {
     {"binary", Shape::Binary, false, true, 0x5eed0004},
     {"caterpillar", Shape::Caterpillar, false, true, 0x5eed0005},
     {"broom", Shape::Broom, false, true, 0x5eed0006},
+    // The deepest tree with nothing in its ids to follow: every step along the path is a miss.
+    {"path-random", Shape::Path, false, true, 0x5eed0007},
+    // The caterpillar above with its ids in growth order, for comparison.
+    {"caterpillar-ordered", Shape::Caterpillar, true, false, 0x5eed0008},
+    // Small trees come in thousands from test pipelines: here the fixed costs show.
+    {"random-1000", Shape::Random, false, true, 0x5eed0009, 1000},
 };
 
 treegen::Case makeCase(const ShapeCase& sc) {
     std::mt19937_64 rng(sc.seed);
     treegen::Case c;
-    c.n = kN;
+    c.n = sc.n;
     c.mod = kMod;
-    c.edges = treegen::shapeEdges(sc.shape, kN, rng);
-    std::vector<int> ids = sc.orderedIds ? treegen::orderedIds(kN) : treegen::randomIds(kN, 0, rng);
+    c.edges = treegen::shapeEdges(sc.shape, sc.n, rng);
+    std::vector<int> ids =
+        sc.orderedIds ? treegen::orderedIds(sc.n) : treegen::randomIds(sc.n, 0, rng);
     treegen::relabel(c.edges, ids);
     if (sc.scramble) treegen::scramble(c.edges, rng);
     c.P = ids;
@@ -82,10 +95,11 @@ treegen::Case makeCase(const ShapeCase& sc) {
     return c;
 }
 
-// Closed forms for the two shapes that have an obvious one, with P = Q = all n nodes, so a
-// wrong answer from a broken build shows up here too. Empty when there is none.
-std::string expectedAnswer(Shape s) {
-    const __int128 n = kN;
+// Closed forms for the two shapes that have an obvious one, with P = Q = all n nodes: a check of
+// the oracle as much as of sqdist. Empty when there is none.
+std::string expectedAnswer(const ShapeCase& sc) {
+    const Shape s = sc.shape;
+    const __int128 n = sc.n;
     __int128 v;
     if (s == Shape::Path) {
         v = n * n * (n * n - 1) / 6; // sum over i, j in 0..n-1 of (i - j)^2
@@ -108,8 +122,25 @@ bool makeDir(const std::string& path) {
     return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-// Writes every selected case in a child process, so the megabytes it takes never count
-// towards this process's RSS (see the top of the file).
+// What sqdist must print for the case: the linear oracle's exact sum reduced modulo |mod|.
+std::string oracleAnswer(const treegen::Case& c) {
+    return std::to_string(oracle::reduce(oracle::linear(c), c.mod));
+}
+
+// The first line of a small file, without its newline; empty when there is none.
+std::string readLine(const std::string& path) {
+    std::string line;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char buf[64];
+        if (std::fgets(buf, sizeof buf, f)) line = buf;
+        std::fclose(f);
+    }
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
+// Writes every selected case, and the oracle's answer for it, in a child process, so the
+// megabytes it takes never count towards this process's RSS (see the top of the file).
 bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& cases) {
     std::fflush(stdout);
     pid_t pid = fork();
@@ -121,7 +152,9 @@ bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& ca
         }
         for (const ShapeCase* sc : cases) {
             std::string sub = dir + "/" + sc->label;
-            if (!makeDir(sub) || !writeFile(sub + "/.2.in", treegen::format(makeCase(*sc)))) {
+            const treegen::Case c = makeCase(*sc);
+            if (!makeDir(sub) || !writeFile(sub + "/.2.in", treegen::format(c)) ||
+                !writeFile(sub + "/expected", oracleAnswer(c) + "\n")) {
                 std::perror(sub.c_str());
                 _exit(1);
             }
@@ -244,20 +277,27 @@ struct Options {
     std::string sqdist = SQDIST_PATH;
     std::string baseline = BASELINE_PATH;
     std::vector<std::string> only;
+    bool help = false;
 };
 
-void usage(const char* argv0) {
-    std::fprintf(stderr,
+// To stdout for --help, to stderr after a wrong argument.
+void usage(FILE* to, const char* argv0) {
+    std::fprintf(to,
                  "usage: %s [--pairs N] [--warmups N] [--cpu K] [--dir DIR] [--shape NAME]...\n"
-                 "          [--raw] [--sqdist PATH] [--baseline PATH]\n"
-                 "  --pairs N     timed baseline/sqdist pairs per shape (default 31)\n"
-                 "  --warmups N   untimed runs of each program per shape first (default 3)\n"
-                 "  --cpu K       pin every timed program to CPU K\n"
-                 "  --dir DIR     where the generated inputs go (default %s)\n"
-                 "  --shape NAME  run only this shape (repeatable): path random star binary\n"
-                 "                caterpillar broom\n"
-                 "  --raw         also print every pair's two times\n",
-                 argv0, BENCH_DATA_DIR);
+                 "          [--raw] [--sqdist PATH] [--baseline PATH] [-h | --help]\n"
+                 "  --pairs N         timed baseline/sqdist pairs per shape (default 31)\n"
+                 "  --warmups N       untimed runs of each program per shape first (default 3)\n"
+                 "  --cpu K           pin every timed program to CPU K\n"
+                 "  --dir DIR         where the generated inputs and the oracle's answers go\n"
+                 "                    (default %s)\n"
+                 "  --shape NAME      run only this shape (repeatable): path random star binary\n"
+                 "                    caterpillar broom path-random caterpillar-ordered\n"
+                 "                    random-1000\n"
+                 "  --raw             also print every pair's two times\n"
+                 "  --sqdist PATH     the program to time (default %s)\n"
+                 "  --baseline PATH   the program to compare it with (default %s)\n"
+                 "  -h, --help        print this and exit\n",
+                 argv0, BENCH_DATA_DIR, SQDIST_PATH, BASELINE_PATH);
 }
 
 bool parseInt(const char* s, int lo, int& out) {
@@ -274,8 +314,9 @@ bool parseArgs(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "-h" || a == "--help") return false;
-        if (a == "--pairs") {
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+        } else if (a == "--pairs") {
             if (!(v = value()) || !parseInt(v, 1, o.pairs)) return false;
         } else if (a == "--warmups") {
             if (!(v = value()) || !parseInt(v, 0, o.warmups)) return false;
@@ -305,10 +346,10 @@ bool parseArgs(int argc, char** argv, Options& o) {
 
 struct Row {
     const char* label;
-    double sqdistMs, baselineMs, ratioOfPairs, ratioOfMedians;
+    double sqdistMs, baselineMs, ratio;
     double sqdistMiB, baselineMiB;
     std::string answer;
-    std::string verdict; // "ok", "ok (matches closed form)", or what went wrong
+    std::string verdict; // "ok: ..." naming what the answer matched, or "FAIL ..." and why
 };
 
 // Checks one run; on failure says why in `why` (the first failure of a program wins).
@@ -363,21 +404,25 @@ Row benchShape(const ShapeCase& sc, const Options& o) {
     row.label = sc.label;
     row.sqdistMs = median(sqMs);
     row.baselineMs = median(baseMs);
-    row.ratioOfPairs = median(ratios);
-    row.ratioOfMedians = row.sqdistMs / row.baselineMs;
+    row.ratio = median(ratios);
     row.sqdistMiB = static_cast<double>(sqRss) / 1024;
     row.baselineMiB = static_cast<double>(baseRss) / 1024;
     if (!sqOut.empty()) row.answer = sqOut.substr(0, sqOut.size() - 1);
 
-    std::string expected = expectedAnswer(sc.shape);
+    const std::string want = readLine(cwd + "/expected");
+    const std::string closed = expectedAnswer(sc);
     if (!sqWhy.empty()) {
         row.verdict = "FAIL " + sqWhy;
     } else if (!baseWhy.empty()) {
         row.verdict = "FAIL " + baseWhy;
-    } else if (!expected.empty() && row.answer != expected) {
-        row.verdict = "FAIL sqdist: expected " + expected;
+    } else if (want.empty()) {
+        row.verdict = "FAIL no oracle answer in " + cwd + "/expected";
+    } else if (row.answer != want) {
+        row.verdict = "FAIL the linear oracle gives " + want;
+    } else if (!closed.empty() && closed != want) {
+        row.verdict = "FAIL the closed form gives " + closed + ", the oracle " + want;
     } else {
-        row.verdict = expected.empty() ? "ok" : "ok (matches closed form)";
+        row.verdict = closed.empty() ? "ok: = linear oracle" : "ok: = linear oracle = closed form";
     }
     return row;
 }
@@ -387,8 +432,12 @@ Row benchShape(const ShapeCase& sc, const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parseArgs(argc, argv, o)) {
-        usage(argv[0]);
+        usage(stderr, argv[0]);
         return 2;
+    }
+    if (o.help) {
+        usage(stdout, argv[0]);
+        return 0;
     }
 
     std::vector<const ShapeCase*> cases;
@@ -406,8 +455,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("sqdist:   %s\nbaseline: %s\ninputs:   %s/<shape>/.2.in (n = %d, P = Q = all "
-                "nodes, mod = %lld)\n",
+    std::printf("sqdist:   %s\nbaseline: %s\ninputs:   %s/<shape>/.2.in (n = %d unless the name "
+                "says, P = Q = all nodes, mod = %lld)\n",
                 o.sqdist.c_str(), o.baseline.c_str(), o.dir.c_str(), kN, kMod);
     if (!generateAll(o.dir, cases)) {
         std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
@@ -417,8 +466,9 @@ int main(int argc, char** argv) {
                 "wall clock fork..wait4\n",
                 o.warmups, o.pairs,
                 o.cpu >= 0 ? (", pinned to CPU " + std::to_string(o.cpu)).c_str() : "");
-    std::printf("ratio = median of per-pair sqdist/baseline; ratio of medians beside it; peak "
-                "RSS = max ru_maxrss over the timed runs\n");
+    std::printf("ratio = median over the pairs of sqdist ms / baseline ms in the same pair (not "
+                "the quotient of the two median columns); peak RSS = max ru_maxrss over the "
+                "timed runs\n");
     std::printf(
         "(this harness's anonymous RSS, inherited into each child's ru_maxrss: %ld KiB)\n\n",
         rssAnonKiB());
@@ -427,18 +477,21 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const ShapeCase* sc : cases) rows.push_back(benchShape(*sc, o));
 
-    std::printf("| %-11s | %9s | %11s | %6s | %9s | %9s | %11s |\n", "shape", "sqdist ms",
-                "baseline ms", "ratio", "med/med", "sqdist MiB", "baseline MiB");
-    std::printf("|-------------|-----------|-------------|--------|-----------|------------|------"
-                "--------|\n");
+    std::printf("| %-19s | %9s | %11s | %6s | %9s | %11s |\n", "shape", "sqdist ms", "baseline ms",
+                "ratio", "sqdist MiB", "baseline MiB");
+    std::printf(
+        "|---------------------|-----------|-------------|--------|------------|------------"
+        "--|\n");
     for (const Row& r : rows)
-        std::printf("| %-11s | %9.2f | %11.2f | %6.2f | %9.2f | %10.1f | %12.1f |\n", r.label,
-                    r.sqdistMs, r.baselineMs, r.ratioOfPairs, r.ratioOfMedians, r.sqdistMiB,
-                    r.baselineMiB);
-    std::printf("\nsqdist output per shape:\n");
+        std::printf("| %-19s | %9.2f | %11.2f | %6.2f | %10.1f | %12.1f |\n", r.label, r.sqdistMs,
+                    r.baselineMs, r.ratio, r.sqdistMiB, r.baselineMiB);
+    std::printf(
+        "\nsqdist output per shape (ok: every run of both programs exited 0 with one line, "
+        "each printed the same line every time, and sqdist's is the linear oracle's answer, "
+        "and the closed form's where the shape has one):\n");
     bool allOk = true;
     for (const Row& r : rows) {
-        std::printf("  %-11s %-12s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
+        std::printf("  %-19s %-12s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
                     r.verdict.c_str());
         allOk = allOk && r.verdict.rfind("ok", 0) == 0;
     }

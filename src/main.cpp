@@ -7,20 +7,62 @@
 // order the data flows: read the file, lay the tree out, decompose it at
 // centroids, count the pairs around each centroid, print the answer.
 
+// Files past 2 GiB open and seek on 32-bit targets too.
+#define _FILE_OFFSET_BITS 64
+
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#ifdef __SSE2__
+
+// ---------------------------------------------------------------------------------------------
+// Portability. The program is standard C++20 but for a few fast paths, each
+// behind a guard with a standard fallback: SSE2 vectors, GNU C's vectors,
+// restrict, prefetch and forced inlining, and the platform's own file calls. Defining
+// SQDIST_PORTABLE takes every fallback, for a build of standard C++ alone.
+#if !defined(SQDIST_PORTABLE) && defined(__SSE2__)
+#define SQDIST_SSE2 1
 #include <emmintrin.h>
 #endif
+#if !defined(SQDIST_PORTABLE) && defined(__GNUC__)
+#define SQDIST_INLINE [[gnu::always_inline]] inline
+#define SQDIST_RESTRICT __restrict
+#define SQDIST_PREFETCH(p) __builtin_prefetch(p)
+#define SQDIST_GNU_VECTORS 1
+#else
+#define SQDIST_INLINE inline
+#define SQDIST_RESTRICT
+#define SQDIST_PREFETCH(p) static_cast<void>(p)
+#endif
+// On x86-64 ELF targets the decomposition also has a copy compiled for AVX2,
+// which the loader picks when the CPU has it (SQDIST_NO_AVX2 keeps to the
+// baseline's, so that one can be tested on any machine).
+#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
+    !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
+#define SQDIST_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SQDIST_AVX2_CLONES
+#endif
+#if !defined(SQDIST_PORTABLE) && defined(_WIN32)
+#define SQDIST_WINDOWS 1
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#elif !defined(SQDIST_PORTABLE) && __has_include(<unistd.h>)
+#define SQDIST_POSIX 1
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifndef SQDIST_VERSION
+#define SQDIST_VERSION "unversioned" // a build without CMake, which passes the version
+#endif
 
 // ---------------------------------------------------------------------------------------------
 // Limits and solver state.
@@ -35,11 +77,26 @@ constexpr int kMaxId = M - 1;
 constexpr char kInput[] = ".2.in";
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+
+// The exact sum fits in 64 bits. In a tree of N nodes at most C(N - k + 1, 2)
+// unordered pairs lie k or more edges apart, for every k >= 1: by induction on
+// N, remove a leaf l; the rest has at most C(N - k, 2) such pairs, and if some
+// node lies k or more from l, the path to it passes nodes at 1 .. k - 1 from l,
+// so at most N - k of the others do. With dist^2 = sum over j = 1 .. dist of
+// (2j - 1), the sum of dist^2 over the ordered pairs is then at most the path's,
+// N^2 (N^2 - 1) / 6, and the answer sums a subset of those pairs.
+constexpr u64 kU64Max = ~u64{0};
+constexpr bool pathSumFits(u64 nodes) {
+    u64 a = nodes * nodes, b = a - 1; // nodes < 2^32, so a is exact
+    (a % 2 == 0 ? a : b) /= 2;        // one of two neighbours is even
+    (a % 3 == 0 ? a : b) /= 3;        // a square is 0 or 1 modulo 3
+    return b == 0 || a <= kU64Max / b;
+}
 
 static int32_t n, m, k; // the counts of the header
 static int64_t mod;     // the modulus as read; only its absolute value matters
-static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 each)
+static u64 ans;         // the exact sum, never reduced before printing
+static_assert(pathSumFits(M), "the largest possible sum fits in 64 bits");
 
 // Per input id, while reading and laying out, one 64-bit word packs
 //   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
@@ -50,6 +107,13 @@ static u128 ans;        // the exact sum (at most 10^10 pairs of at most 10^10 e
 constexpr int kDShift = 17, kSShift = 35, kFlagShift = 52;
 constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
 constexpr u64 kXMask = (u64{1} << 17) - 1, kDMask = (u64{1} << 18) - 1, kSMask = kXMask;
+// The fast reader links at most kMaxId edges (more cannot be a forest), and a
+// loop adds 2 to its node's degree; ids, and subtree sizes minus one, are at
+// most kMaxId; the flags end below bit 64.
+static_assert(kMaxId <= kXMask && 2 * u64{kMaxId} <= kDMask, "x and d hold every id and degree");
+static_assert(kDShift == 17 && kSShift == kDShift + 18 && kFlagShift == kSShift + 17,
+              "the fields do not overlap");
+static_assert(kFlagShift + 2 <= 64, "both flags fit in the word");
 static int32_t xOf(u64 word) {
     return static_cast<int32_t>(word & kXMask);
 }
@@ -72,7 +136,7 @@ static int32_t flagsOf(u64 word) {
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
 //   orderR    up (careful reader)      order                 chain
-//   levelR    edges (careful reader)   even levels' sz, w    even levels' sz, w
+//   levelR    edges                    even levels' sz, w    even levels' sz, w
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
     return (bytes + 63) & ~size_t{63};
@@ -94,10 +158,11 @@ static int32_t ne;     // how many edges were read
 constexpr int32_t kInP = 1, kInQ = 2;
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 
-// The careful reader's tables: the edges as read, edge j being edges[2j],
-// edges[2j + 1], and a disjoint-set forest over the ids (see findRoot).
+// The edges as read, edge j being edges[2j], edges[2j + 1] (both readers), and
+// the careful reader's disjoint-set forest over the ids (see findRoot).
 static int32_t* edges;
 static int32_t* up;
+static_assert(sizeof(int32_t) * 2 * kMaxId <= kLevelBytes, "the edges of a forest fit levelR");
 
 // The decomposition's tables, one pair per parity of level (see dnc), and the
 // path of the centroid walk (see centroid).
@@ -108,7 +173,7 @@ static int32_t* chain;
 static void setUpArena() {
     auto* const a = reinterpret_cast<unsigned char*>(
         (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
-#ifdef MADV_HUGEPAGE
+#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
     // Only advice: where transparent huge pages are off, the arena is simply
     // faulted in ordinary pages, so the result does not matter.
     (void)madvise(a, kHugePage, MADV_HUGEPAGE);
@@ -133,6 +198,91 @@ static void link(int32_t u, int32_t v) {
 // Records that x is in the set with the given flag.
 static void join(int32_t x, int32_t flag) {
     node[x] |= static_cast<u64>(flag) << kFlagShift;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The input file and standard output: the platform's own calls where there are
+// some, <cstdio> elsewhere. The input is read as bytes, so that a carriage
+// return or a 0x1a byte reads the same everywhere. Every call that fails sets
+// errno for the message.
+
+#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+static int fd = -1;
+#else
+static std::FILE* file;
+#endif
+
+static bool openInput() {
+#if defined(SQDIST_POSIX)
+    fd = open(kInput, O_RDONLY | O_CLOEXEC);
+#elif defined(SQDIST_WINDOWS)
+    fd = _open(kInput, _O_RDONLY | _O_BINARY);
+#else
+    file = std::fopen(kInput, "rb");
+    return file != nullptr;
+#endif
+#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+    return fd >= 0;
+#endif
+}
+
+// Whether the input can be read a second time from its start: a regular file,
+// not a pipe or a terminal.
+static bool inputRereadable() {
+#if defined(SQDIST_POSIX)
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+#elif defined(SQDIST_WINDOWS)
+    struct _stat64 st {};
+    return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) >= 0 &&
+           std::fseek(file, 0, SEEK_SET) == 0;
+#endif
+}
+
+static bool rewindInput() {
+#if defined(SQDIST_POSIX)
+    return lseek(fd, 0, SEEK_SET) == 0;
+#elif defined(SQDIST_WINDOWS)
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+#else
+    return std::fseek(file, 0, SEEK_SET) == 0;
+#endif
+}
+
+// Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error.
+static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
+#if defined(SQDIST_POSIX)
+    ssize_t got;
+    do got = read(fd, to, want);
+    while (got < 0 && errno == EINTR);
+    return got;
+#elif defined(SQDIST_WINDOWS)
+    return _read(fd, to, static_cast<unsigned>(want));
+#else
+    const size_t got = std::fread(to, 1, want, file);
+    return got == 0 && std::ferror(file) ? -1 : static_cast<std::ptrdiff_t>(got);
+#endif
+}
+
+// Writes all of s to standard output, or returns false.
+static bool writeOutput(const char* s, size_t count) {
+#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+    for (size_t done = 0; done < count;) {
+#if defined(SQDIST_POSIX)
+        const ssize_t wrote = write(STDOUT_FILENO, s + done, count - done);
+        if (wrote < 0 && errno == EINTR) continue;
+#else
+        const int wrote = _write(1, s + done, static_cast<unsigned>(count - done));
+#endif
+        if (wrote < 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+#else
+    return std::fwrite(s, 1, count, stdout) == count && std::fflush(stdout) == 0;
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,16 +317,30 @@ static void join(int32_t x, int32_t flag) {
 // they stand at the end of the buffer or on a real NUL byte of the file.
 
 constexpr size_t kChunk = 1 << 16;
-constexpr size_t kShown = 32;       // bytes of a bad token quoted in a message
-constexpr size_t kQuickDigits = 18; // below 10^18, so such a number cannot overflow
+constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
 
-static int fd = -1;
+// The fast reader takes numbers of up to kQuickDigits digits: any such number,
+// and a tenth of it times ten plus a digit on the way, is a signed 64-bit value.
+constexpr size_t kQuickDigits = 18;
+constexpr u64 pow10(size_t e) {
+    return e == 0 ? 1 : 10 * pow10(e - 1);
+}
+static_assert(kQuickDigits < 19 && pow10(kQuickDigits) - 1 <= u64{INT64_MAX},
+              "a number of kQuickDigits digits is a signed 64-bit value");
+
 constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
-static unsigned char buf[kChunk + 1 + kBlock]; // the sentinel, and room for a block's load
-                                               // that starts before it
-static size_t pos, len;                        // next byte, bytes in buf
-static u64 base;                               // file offset of buf[0]
-static bool eof;
+static_assert(kBlock == 64, "a block's bytes are the bits of one 64-bit mask");
+constexpr int kLoadBytes = 8; // bytes taken by one load of digits, see swarDigits
+static_assert(kLoadBytes == sizeof(u64), "one load fills a u64");
+// The sentinel, and room past it for the widest read the fast reader makes
+// from a byte before it: a block's classify, or a sign and a load of digits.
+constexpr size_t kBufBytes = kChunk + 1 + kBlock;
+static_assert(kChunk - 1 + kBlock <= kBufBytes && kChunk - 1 + 1 + kLoadBytes <= kBufBytes,
+              "no read runs past buf");
+static unsigned char buf[kBufBytes];
+static size_t pos, len; // next byte, bytes in buf
+static u64 base;        // file offset of buf[0]
+static bool ended;
 
 static int64_t line = 1; // line of buf[pos]
 static u64 lineStart;    // file offset where that line starts
@@ -206,21 +370,19 @@ static bool isSpace(unsigned char c) {
 // that the chunk boundary cuts, for the message should the token turn out to be
 // bad.
 static bool refill() {
-    if (eof) return false;
+    if (ended) return false;
     if (inToken) {
         for (size_t i = tokStart; i < len && carryLen <= kShown; ++i) carry[carryLen++] = buf[i];
         tokStart = 0;
     }
     base += len;
-    ssize_t got;
-    do got = read(fd, buf, kChunk);
-    while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = readInput(buf, kChunk);
     if (got < 0) die(kInput, "cannot read: %s", strerror(errno));
     pos = 0;
     len = static_cast<size_t>(got);
     buf[len] = 0;
-    eof = got == 0;
-    return !eof;
+    ended = got == 0;
+    return !ended;
 }
 
 static void skipSpace() {
@@ -301,9 +463,24 @@ static const char* tokenText(bool quoted) {
 // Reads one integer token. Returns false when its value does not fit in signed
 // 64 bits (the caller names the field's range); a token that is not an integer
 // at all ends the run.
+// How many numbers the file has given so far, and how many the header asks
+// for (-1 until the header has been read), for the message at an early end.
+static int64_t numbersRead, numbersAsked = -1;
+
+[[noreturn]] static void dieAtEnd(Field f, int64_t i, int64_t total) {
+    tokLine = line, tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
+    const char* const plural = numbersRead == 1 ? "" : "s";
+    if (numbersAsked < 0)
+        dieAtToken("unexpected end of file: expected %s; the file holds %lld number%s",
+                   describe(f, i, total), (long long)numbersRead, plural);
+    dieAtToken("unexpected end of file: expected %s; the header asks for %lld numbers, the file "
+               "holds %lld",
+               describe(f, i, total), (long long)numbersAsked, (long long)numbersRead);
+}
+
 static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
-    if (pos == len) die(kInput, "unexpected end of file: expected %s", describe(f, i, total));
+    if (pos == len) dieAtEnd(f, i, total);
     tokStart = pos;
     tokLine = line;
     tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
@@ -318,8 +495,8 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     for (;;) {
         unsigned d = static_cast<unsigned>(buf[pos]) - '0';
         if (d <= 9) {
-            if (__builtin_mul_overflow(mag, 10u, &mag) || __builtin_add_overflow(mag, d, &mag))
-                over = true;
+            if (mag > (kU64Max - d) / 10) over = true;
+            mag = mag * 10 + d;
             ++digits, ++pos;
         } else if (pos < len || !refill()) {
             break;
@@ -333,6 +510,7 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
         dieAtToken("expected %s, found %s", describe(f, i, total), tokenText(true));
     }
     inToken = false;
+    ++numbersRead;
     constexpr u64 kMaxMag = u64{1} << 63; // |INT64_MIN|
     if (over || mag > kMaxMag - (neg ? 0 : 1)) return false;
     value = neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
@@ -403,8 +581,39 @@ static void addEdge(int32_t u, int32_t v, int64_t total) {
     link(u, v);
 }
 
+// Byte order marks. A UTF-8 one is skipped, as most text tools do, and columns
+// stay byte columns. Text in UTF-16 or UTF-32 holds no number this program can
+// read, and naming its encoding says more than quoting its first bytes.
+static void takeByteOrderMark() {
+    constexpr size_t kLongestMark = 4;
+    while (len < kLongestMark && !ended) { // a pipe may hand over fewer bytes
+        const std::ptrdiff_t got = readInput(buf + len, kLongestMark - len);
+        if (got < 0) die(kInput, "cannot read: %s", strerror(errno));
+        ended = got == 0;
+        len += static_cast<size_t>(got);
+    }
+    buf[len] = 0;
+    auto startsWith = [](const char* mark, size_t bytes) {
+        return len >= bytes && memcmp(buf, mark, bytes) == 0;
+    };
+    if (startsWith("\xef\xbb\xbf", 3)) {
+        pos = 3;
+        return;
+    }
+    const char* const encoding = startsWith("\x00\x00\xfe\xff", 4)   ? "UTF-32 (big-endian)"
+                                 : startsWith("\xff\xfe\x00\x00", 4) ? "UTF-32 (little-endian)"
+                                 : startsWith("\xfe\xff", 2)         ? "UTF-16 (big-endian)"
+                                 : startsWith("\xff\xfe", 2)         ? "UTF-16 (little-endian)"
+                                                                     : nullptr;
+    if (encoding != nullptr) {
+        tokLine = tokCol = 1;
+        dieAtToken("the file is %s text; save it as ASCII or UTF-8", encoding);
+    }
+}
+
 static void readCarefully() {
     refill();
+    takeByteOrderMark();
 
     // An empty or blank file is an empty test case: the tree is node 1 alone and
     // prints 0.
@@ -419,6 +628,7 @@ static void readCarefully() {
     if (mod == 0 && n >= 2) dieAtToken("mod (the modulus) must not be 0 when the tree has an edge");
 
     const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
+    numbersAsked = 4 + 2 * total + m + k;
     for (int64_t i = 1; i <= total; ++i) {
         const int32_t u = readId(kEdge, i, total);
         const int64_t uLine = tokLine, uCol = tokCol;
@@ -428,8 +638,9 @@ static void readCarefully() {
         addEdge(u, v, total);
     }
 
-    for (int32_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
-    for (int32_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
+    // 64-bit counters: m or k may be INT32_MAX.
+    for (int64_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
+    for (int64_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
     // Whatever follows the last id of set Q is never looked at.
 
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
@@ -449,6 +660,8 @@ static void readCarefully() {
 // last whitespace byte read, or at len once the file has ended. The bytes of a
 // token that a chunk cuts are carried to the front of the buffer for the next.
 constexpr size_t kMaxCut = 64; // a longer cut token is not one the fast reader takes
+static_assert(kMaxCut >= 1 + kQuickDigits && kMaxCut < kChunk,
+              "every token the fast reader takes can be cut, and a cut leaves room to read");
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
@@ -457,48 +670,56 @@ static bool fastRefill() {
     const size_t cut = len - lim;
     if (cut > kMaxCut) return false;
     memmove(buf, buf + lim, cut);
-    ssize_t got;
-    do got = read(fd, buf + cut, kChunk - cut);
-    while (got < 0 && errno == EINTR);
+    const std::ptrdiff_t got = readInput(buf + cut, kChunk - cut);
     if (got < 0) return false;
     pos = 0;
     len = cut + static_cast<size_t>(got);
-    eof = got == 0;
+    ended = got == 0;
     lim = len;
-    if (!eof)
+    if (!ended)
         while (lim > 0 && !isSpace(buf[lim - 1])) --lim;
     hidden = buf[lim];
     buf[lim] = 0;
     return true;
 }
 
-// The value of the 1 to 7 digits at s, from one 64-bit load of the bytes at s
-// (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
+// The 8 bytes at s as one number whose lowest byte is s[0], whatever the
+// machine's byte order: one load where that is little-endian, the bytes put
+// together one by one elsewhere.
+SQDIST_INLINE static u64 loadLE(const unsigned char* s) {
+    u64 v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&v, s, sizeof v);
+    } else {
+        for (size_t i = 0; i < sizeof v; ++i) v |= static_cast<u64>(s[i]) << (8 * i);
+    }
+    return v;
+}
+
+// The value of the 1 to 7 digits at s, from the 8 bytes at s read as one
+// number (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
 // to 9; shifted up, the digits sit in the top bytes behind zeros; then pairs,
 // quads and the whole are combined, the more significant digit in the lower
 // byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
 // 10000 * 2^32 + 1.
 constexpr u64 kEachByte = 0x0101010101010101;
-[[gnu::always_inline]] static inline u64 digitsValue(const unsigned char* s, int count) {
-    u64 bytes;
-    memcpy(&bytes, s, sizeof bytes);
-    u64 v = (bytes ^ (kEachByte * '0')) << (64 - 8 * count);
+SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
+    u64 v = (loadLE(s) ^ (kEachByte * '0')) << (64 - 8 * count);
     v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
     v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
     return (v * 42949672960001) >> 32;
 }
 
-// The number of digits at s, and their value, when there are fewer than eight:
-// 0 when s holds no digit, 8 when s holds eight or more. Adding 0x76 to the low
+// The number of digits at s, and their value, when there are fewer than
+// kLoadBytes: 0 when s holds no digit, kLoadBytes when it holds that many or
+// more. Adding 0x76 to the low
 // seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
 // byte is no digit, and no sum carries into the next byte.
-[[gnu::always_inline]] static inline int swarDigits(const unsigned char* s, u64& value) {
-    u64 bytes;
-    memcpy(&bytes, s, sizeof bytes);
-    const u64 x = bytes ^ (kEachByte * '0');
+SQDIST_INLINE static int swarDigits(const unsigned char* s, u64& value) {
+    const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
-    if (nonDigit == 0) return 8;
-    const int count = __builtin_ctzll(nonDigit) / 8;
+    if (nonDigit == 0) return kLoadBytes;
+    const int count = std::countr_zero(nonDigit) / 8;
     if (count > 0) value = digitsValue(s, count);
     return count;
 }
@@ -509,7 +730,7 @@ constexpr u64 kEachByte = 0x0101010101010101;
 // most 4 exactly when min(x, 4) == x. Digits likewise: x - '0' at most 9.
 static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     spaces = digits = 0;
-#ifdef __SSE2__
+#ifdef SQDIST_SSE2
     for (size_t k = 0; k < kBlock; k += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
         const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
@@ -530,13 +751,13 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
 
 // Converts the token at t, which is not whitespace, or returns false when the
 // fast reader does not take it.
-[[gnu::always_inline]] static inline bool convert(const unsigned char* t, int64_t& value) {
+SQDIST_INLINE static bool convert(const unsigned char* t, int64_t& value) {
     const bool neg = *t == '-';
     t += *t == '-' || *t == '+';
     u64 mag = 0;
     int count = swarDigits(t, mag);
     if (count == 0) return false;
-    if (count == 8) { // a long number: digit by digit
+    if (count == kLoadBytes) { // a long number: digit by digit
         mag = 0, count = 0;
         for (unsigned d; (d = static_cast<unsigned>(t[count]) - '0') <= 9; ++count)
             mag = mag * 10 + d;
@@ -545,7 +766,7 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
     // Before lim a token always ends on whitespace; only the file's last one
     // can end at lim.
     const unsigned char* const end = t + count;
-    if (!(isSpace(*end) || (eof && end == buf + lim))) return false;
+    if (!(isSpace(*end) || (ended && end == buf + lim))) return false;
     value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
     return true;
 }
@@ -554,8 +775,10 @@ static void classify(const unsigned char* p, u64& spaces, u64& digits) {
 // a token starts at every byte that is not whitespace and follows one that is,
 // so the starts of a whole block come out of its whitespace mask at once, and
 // converting one token does not wait for the one before to end.
+// A batch ends at the first block that brings it to kBatch tokens or more, and
+// a block starts at most one token in every two bytes.
 constexpr int32_t kBatch = 1024;
-static int64_t values[kBatch + kBlock]; // one block beyond a batch's last full one
+static int64_t values[kBatch - 1 + kBlock / 2];
 static int32_t valueCount, valueAt;
 static size_t blockAt;         // where in buf the next block starts
 static bool afterSpace = true; // whether the byte before blockAt is whitespace
@@ -567,7 +790,7 @@ static bool scanBatch() {
     while (!stopped && count < kBatch) {
         if (blockAt >= lim) {
             // The window's tokens are all converted; the next one starts at the cut.
-            if (eof || !fastRefill()) {
+            if (ended || !fastRefill()) {
                 stopped = true;
                 break;
             }
@@ -589,11 +812,11 @@ static bool scanBatch() {
         // token that runs past the block, or a long one, takes the general way.
         const bool plain = (~spaces & ~digits) == 0;
         for (; starts != 0; starts &= starts - 1, ++count) {
-            const int first = __builtin_ctzll(starts);
+            const int first = std::countr_zero(starts);
             // A token that runs past the block finds the stop bit put in at 63
             // at the earliest, a length no plain number has.
-            const int length = __builtin_ctzll((spaces >> first) | u64{1} << (kBlock - 1));
-            if (plain && length < 8) {
+            const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
+            if (plain && length < kLoadBytes) {
                 out[count] = static_cast<int64_t>(digitsValue(block + first, length));
             } else if (!convert(block + first, out[count])) {
                 stopped = true;
@@ -605,13 +828,13 @@ static bool scanBatch() {
     return count > 0;
 }
 
-[[gnu::always_inline]] static inline bool fastToken(int64_t& value) {
+SQDIST_INLINE static bool fastToken(int64_t& value) {
     if (valueAt == valueCount && !scanBatch()) return false;
     value = values[valueAt++];
     return true;
 }
 
-[[gnu::always_inline]] static inline bool fastId(int32_t& id) {
+SQDIST_INLINE static bool fastId(int32_t& id) {
     int64_t v;
     if (!fastToken(v) || static_cast<u64>(v) > kMaxId) return false;
     id = static_cast<int32_t>(v);
@@ -637,6 +860,7 @@ static bool readFast() {
     for (int64_t i = 0; i < total; ++i) {
         int32_t u, v;
         if (!fastId(u) || !fastId(v)) return false;
+        edges[2 * i] = u, edges[2 * i + 1] = v;
         link(u, v);
     }
     ne = static_cast<int32_t>(total);
@@ -655,8 +879,8 @@ static bool readFast() {
 
 // Forgets whatever the fast reader took in, for the careful one to start afresh.
 static void restart() {
-    if (lseek(fd, 0, SEEK_SET) < 0) die(kInput, "cannot read: %s", strerror(errno));
-    pos = len = 0, base = 0, eof = false;
+    if (!rewindInput()) die(kInput, "cannot read: %s", strerror(errno));
+    pos = len = 0, base = 0, ended = false;
     line = 1, lineStart = 0, carryLen = 0, inToken = false;
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
@@ -688,15 +912,29 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // The order doubles as the queue of leaves still to peel: first every leaf of
 // the tree as read, taken without a branch, then each parent as its degree
 // falls to 1. So the nodes to come are known well ahead and are prefetched.
+//
+// The first leaves are found by a scan of all M ids, in order, or, when there
+// are far fewer edges than ids, of the edges' ends as read (both readers leave
+// them in edges): a leaf is the end of exactly one edge, so each is queued once.
+constexpr int32_t kSparseEnds = M / 8; // at most this many edge ends are scanned instead
+
 static bool peel() {
     int32_t queued = 0;
-    for (int32_t v = 0; v < M; ++v) {
-        order[queued] = v;
-        queued += dOf(node[v]) == 1 && v != 1;
+    if (2 * ne <= kSparseEnds) {
+        for (int32_t e = 0; e < 2 * ne; ++e) {
+            const int32_t v = edges[e];
+            order[queued] = v;
+            queued += dOf(node[v]) == 1 && v != 1;
+        }
+    } else {
+        for (int32_t v = 0; v < M; ++v) {
+            order[queued] = v;
+            queued += dOf(node[v]) == 1 && v != 1;
+        }
     }
     for (int32_t i = 0; i < queued; ++i) {
-        if (i + 2 * kAhead < queued) __builtin_prefetch(node + order[i + 2 * kAhead]);
-        if (i + kAhead < queued) __builtin_prefetch(node + xOf(node[order[i + kAhead]]));
+        if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
+        if (i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
         const int32_t u = order[i];
         const u64 leaf = node[u];
         // Only where two leaves are joined to each other (a forest's two-node
@@ -731,8 +969,8 @@ static void layOut() {
     node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
-        if (i >= 2 * kAhead) __builtin_prefetch(node + order[i - 2 * kAhead]);
-        if (i >= kAhead) __builtin_prefetch(node + xOf(node[order[i - kAhead]]));
+        if (i >= 2 * kAhead) SQDIST_PREFETCH(node + order[i - 2 * kAhead]);
+        if (i >= kAhead) SQDIST_PREFETCH(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
         const int32_t parent = xOf(self), subtree = sOf(self) + 1;
@@ -782,6 +1020,7 @@ static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chain
 // half and lies k levels below v, since then every node on the way down holds
 // more than half too, and those k - 1 nodes fill the k - 1 entries between.
 constexpr int32_t kJump = 32; // shorter runs are walked step by step
+static_assert(kJump >= 1, "a jump moves down the run");
 
 static bool onFirstChildRun(int32_t v, int32_t k, int32_t half) {
     return k < sz[v] && sz[v + k] > half && (w[v + k] >> kDepthShift) == (w[v] >> kDepthShift) + k;
@@ -819,10 +1058,9 @@ static int32_t centroid(int32_t v, int32_t half) {
 // depths. A path from x in the branch to y in the part already merged passes c,
 // so dist = d(x) + d(y) and
 //   sum (d(x) + d(y))^2 = cntY * S(x) + cntX * S(y) + 2 * sum(x) * sum(y).
-// All sums are exact: a branch or merged part holds at most 100009 nodes at
-// depth at most 50004, so counts stay below 2^17, depth sums below 2^33 and
-// squared-depth sums below 2^48; the products fit in 128 bits, and so does the
-// whole answer (below 10^20). Reducing only once, at the end, gives the true
+// All sums are exact. Each product, and each sum of products added to the
+// answer, counts a part of the answer's pairs, so it fits in 64 bits like the
+// answer (see pathSumFits). Reducing only once, at the end, gives the true
 // remainder for every modulus.
 
 static int64_t cntP, cntQ, P, Q, SP, SQ;
@@ -839,40 +1077,69 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 // be mispredicted about once per run where short runs of varying length abound
 // (the leaves along a caterpillar's spine). The tables have room for a read of
 // kShortRun entries from any entry.
-using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
 
 // Copies exactly kShortRun entries from `from` to the next level's entry `at`,
-// adding shift to their words.
-[[gnu::always_inline]] static inline void copyRun(int32_t from, int32_t at, Run shift) {
+// adding shift to their words. All loads come before all stores, and with GNU
+// C's vectors the run moves as one vector whatever the compiler makes of the
+// plain loop.
+#ifdef SQDIST_GNU_VECTORS
+using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
+static_assert(std::has_single_bit(sizeof(Run)), "a vector of 2^k bytes");
+#else
+using Run = int32_t[kShortRun];
+#endif
+
+SQDIST_INLINE static void copyRun(int32_t from, int32_t at, int32_t shift) {
     Run sizes, words;
     memcpy(&sizes, sz + from, sizeof sizes);
     memcpy(&words, w + from, sizeof words);
+#ifdef SQDIST_GNU_VECTORS
     words += shift;
+#else
+    for (int32_t& word : words) word += shift;
+#endif
     memcpy(nsz + at, &sizes, sizeof sizes);
     memcpy(nw + at, &words, sizeof words);
 }
 
-[[gnu::always_inline]] static inline int32_t copy(int32_t from, int32_t to, int32_t lift,
-                                                  int32_t at, int32_t room) {
+SQDIST_INLINE static int32_t copy(int32_t from, int32_t to, int32_t lift, int32_t at,
+                                  int32_t room) {
     const int32_t count = to - from, shift = lift * (1 << kDepthShift);
     if (count <= kShortRun && at + kShortRun <= room) {
-        copyRun(from, at, Run{} + shift);
+        copyRun(from, at, shift);
     } else {
-        const int32_t* __restrict const size = sz + from;
-        const int32_t* __restrict const word = w + from;
-        int32_t* __restrict const nsize = nsz + at;
-        int32_t* __restrict const nword = nw + at;
+        const int32_t* SQDIST_RESTRICT const size = sz + from;
+        const int32_t* SQDIST_RESTRICT const word = w + from;
+        int32_t* SQDIST_RESTRICT const nsize = nsz + at;
+        int32_t* SQDIST_RESTRICT const nword = nw + at;
         for (int32_t i = 0; i < count; ++i) nsize[i] = size[i], nword[i] = word[i] + shift;
     }
     return at + count;
 }
 
-// A branch of at most kSmallBranch nodes is no deeper than that, so even its
-// sums of squared depths stay below 1^2 + 2^2 + ... + 2344^2 < 2^32.
-constexpr int32_t kSmallBranch = 2344;
+// Sums over one branch. A branch holds at most half of its component, so at
+// most kMaxBranch nodes, and the i-th of them in order of depth lies at most i
+// edges from the centroid: its ancestors up to the centroid are in the branch
+// and nearer. So a branch of b nodes has depths summing to at most 1 + ... + b
+// and squared depths summing to at most 1^2 + ... + b^2, a path's. The depths
+// and their sums fit in 32 bits for every branch; the sums of squares only for
+// a branch of at most kSmallBranch nodes.
+constexpr u64 depthSumBound(u64 b) {
+    return b * (b + 1) / 2;
+}
+constexpr u64 squareSumBound(u64 b) {
+    return b * (b + 1) * (2 * b + 1) / 6;
+}
+constexpr u64 kU32Max = 0xffffffff;
+constexpr int32_t kMaxBranch = M / 2;
+static_assert(u64{kMaxBranch} * kMaxBranch <= kU32Max && depthSumBound(kMaxBranch) <= kU32Max,
+              "a branch's squared depths and depth sums fit in 32 bits");
+constexpr int32_t kSmallBranch = 2343;
+static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square sum fits");
+static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
 
 template <typename SquareSum> static void gather(int32_t from, int32_t to) {
-    const int32_t* __restrict const word = nw;
+    const int32_t* SQDIST_RESTRICT const word = nw;
     uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
     SquareSum ssp = 0, ssq = 0;
     for (int32_t i = from; i < to; ++i) {
@@ -890,20 +1157,19 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
 // Adds the next level's entries from .. to - 1, which make up one branch, to
 // the branch accumulators. Each lies one edge further from the centroid than
 // from the entry node it has there. The loop is written so that the compiler
-// can run it on vectors: a branch holds at most half of its component, at most
-// 50004 nodes at depths of at most 50004 from the centroid, so the squares and
-// the sums of depths fit in 32 bits (below 2.6 * 10^9), and membership turns
-// into masks instead of branches. Only the sums of squares of a large branch
-// need 64 bits.
-static void dfs(int32_t from, int32_t to) {
+// can run it on vectors: the squares and the sums of depths fit in 32 bits (see
+// kMaxBranch), and membership turns into masks instead of branches. Only the
+// sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
+SQDIST_AVX2_CLONES static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
     else
         gather<u64>(from, to);
 }
 
-static u128 mul(int64_t a, int64_t b) {
-    return u128(static_cast<u64>(a)) * static_cast<u64>(b);
+// Every product is a part of the answer, so like the answer it fits in 64 bits.
+static u64 mul(int64_t a, int64_t b) {
+    return static_cast<u64>(a) * static_cast<u64>(b);
 }
 
 // Adds the pairs between the branch just gathered and the merged part, then
@@ -936,7 +1202,7 @@ template <int32_t S> static u64 tinyPairsOf(const int32_t* size, const int32_t* 
     u64 sum = 0;
     for (int32_t i = 0; i < S; ++i)
         for (int32_t j = i + 1; j < S; ++j) {
-            const int32_t lca = 31 - __builtin_clz(above[i] & above[j]);
+            const int32_t lca = std::bit_width(above[i] & above[j]) - 1;
             const auto dist = static_cast<u64>(depth[i] + depth[j] - 2 * depth[lca]);
             sum += dist * dist * static_cast<u64>(inP[i] * inQ[j] + inQ[i] * inP[j]);
         }
@@ -962,7 +1228,7 @@ static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_
 // One decomposition step on the component whose run starts at entry r of the
 // given level: find its centroid c, copy c's branches to the next level and
 // count the pairs through c branch by branch, then take each branch in turn.
-static void dnc(int32_t r, int32_t level) {
+SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
     sz = levelSz[level & 1], w = levelW[level & 1];
     nsz = levelSz[~level & 1], nw = levelW[~level & 1];
     const int32_t* const nextSz = nsz; // the calls below move the globals on
@@ -982,10 +1248,10 @@ static void dnc(int32_t r, int32_t level) {
     // below a_j. In the new rooting a_j's subtree is everything but the subtree,
     // in the old rooting, of the child it was entered from: s minus that size.
     if (chainLen > 0) {
-        const int32_t* __restrict const size = sz;
-        const int32_t* __restrict const word = w;
-        int32_t* __restrict const nsize = nsz;
-        int32_t* __restrict const nword = nw;
+        const int32_t* SQDIST_RESTRICT const size = sz;
+        const int32_t* SQDIST_RESTRICT const word = w;
+        int32_t* SQDIST_RESTRICT const nsize = nsz;
+        int32_t* SQDIST_RESTRICT const nword = nw;
         const int32_t room = r + s - 1;
         if (chainLen == c - r) {
             // The path is the entries r .. c - 1, each the first child of the one
@@ -1003,8 +1269,8 @@ static void dnc(int32_t r, int32_t level) {
             // its depths lowered by 2 more for each node further down the path.
             int32_t a = r;
             if (above > chainLen && r + above + kShortRun <= room) {
-                const Run step = Run{} + 2 * (1 << kDepthShift);
-                Run shift = Run{} + (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
+                const int32_t step = 2 * (1 << kDepthShift);
+                int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
                 for (; a < c; ++a, shift -= step) {
                     const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
                     if (count > kShortRun) break;
@@ -1073,46 +1339,83 @@ static void dnc(int32_t r, int32_t level) {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
-// x mod m for m > 0, by long division one bit at a time. A 128-bit % would
-// call the compiler's support library, whose loading costs every run more than
-// these 128 steps. r < m holds throughout, so 2r + 1 < 2m: when the shift
-// carries out of 64 bits, the wrapped r - m is the true remainder.
-static u64 remainder(u128 x, u64 m) {
-    u64 r = 0;
-    for (int bit = 127; bit >= 0; --bit) {
-        const bool carry = r >> 63;
-        r = (r << 1) | static_cast<u64>((x >> bit) & 1);
-        if (carry || r >= m) r -= m;
-    }
-    return r;
-}
-
 static void printAnswer() {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
-    u64 r = absMod ? remainder(ans, absMod) : 0;
+    u64 r = absMod ? ans % absMod : 0;
     char out[24];
     char* e = out + sizeof out;
     char* s = e;
     *--s = '\n';
     do *--s = static_cast<char>('0' + r % 10);
     while (r /= 10);
-    for (size_t done = 0, want = static_cast<size_t>(e - s); done < want;) {
-        ssize_t wrote = write(STDOUT_FILENO, s + done, want - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) die("stdout", "cannot write: %s", strerror(errno));
-        done += static_cast<size_t>(wrote);
-    }
+    if (!writeOutput(s, static_cast<size_t>(e - s)))
+        die("stdout", "cannot write: %s", strerror(errno));
 }
 
-int main() {
+// ---------------------------------------------------------------------------------------------
+// The command line. sqdist takes no arguments: it always reads .2.in. The only
+// words it knows ask for help or the version; anything else is a mistake, say a
+// path given as if the program read it, and must not print an answer for the
+// .2.in that happens to lie in the current directory.
+
+constexpr char kUsage[] =
+    "usage: sqdist [--help | --version]\n"
+    "\n"
+    "Reads one test case from the file .2.in in the current directory: the\n"
+    "integers n m k mod, then n - 1 edges as pairs of node ids in 0..100009, then\n"
+    "the m ids of set P and the k ids of set Q, separated by any whitespace.\n"
+    "Prints one line: the sum, over every ordered pair (x in P, y in Q), of the\n"
+    "squared number of edges on the tree path between x and y, modulo |mod|.\n"
+    "\n"
+    "Exit status: 0 the answer was printed; 1 the file cannot be answered (one\n"
+    "line on stderr says where and why); 2 the command line was wrong.\n";
+constexpr int kUsageError = 2;
+
+static void print(const char* text) {
+    if (!writeOutput(text, strlen(text))) die("stdout", "cannot write: %s", strerror(errno));
+}
+
+static void takeArguments(int argc, char** argv) {
+    if (argc < 2) return;
+    const bool help = strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0;
+    const bool version = strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && help) {
+        print(kUsage);
+        exit(0);
+    }
+    if (argc == 2 && version) {
+        print("sqdist " SQDIST_VERSION "\n");
+        exit(0);
+    }
+    // The first word that is not understood, quoted as given but for bytes that
+    // would not print, and cut after kShown bytes.
+    const char* const arg = help || version ? argv[2] : argv[1];
+    char shown[4 * kShown + 8];
+    size_t o = 0, i = 0;
+    for (; arg[i] != 0 && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if (c >= 0x20 && c < 0x7f)
+            shown[o++] = static_cast<char>(c);
+        else
+            o += static_cast<size_t>(snprintf(shown + o, 5, "\\x%02x", c));
+    }
+    if (arg[i] != 0) shown[o++] = '.', shown[o++] = '.', shown[o++] = '.';
+    shown[o] = 0;
+    fprintf(stderr,
+            "sqdist: unexpected argument '%s': sqdist takes no arguments and reads %s in the "
+            "current directory (see sqdist --help)\n",
+            shown, kInput);
+    exit(kUsageError);
+}
+
+int main(int argc, char** argv) {
+    takeArguments(argc, argv);
     setUpArena();
-    fd = open(kInput, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) die(kInput, "cannot open: %s", strerror(errno));
+    if (!openInput()) die(kInput, "cannot open: %s", strerror(errno));
     // The fast reader needs a file it can read a second time.
-    struct stat st {};
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!regular || !readFast() || !peel()) {
-        if (regular) restart();
+    const bool rereadable = inputRereadable();
+    if (!rereadable || !readFast() || !peel()) {
+        if (rereadable) restart();
         readCarefully();
         peel(); // a tree now: the careful reader has rejected anything else
     }

@@ -146,23 +146,45 @@ std::vector<Row> tokenRows() {
     };
 }
 
+// An early end is reported where the file ends, with how many numbers the header asks for (once
+// it is whole) against how many the file holds.
+std::string eofAt(const std::string& where, const std::string& what, long long asked,
+                  long long held) {
+    std::string m = "sqdist: .2.in:" + where + ": unexpected end of file: expected " + what;
+    if (asked < 0)
+        return m + "; the file holds " + std::to_string(held) +
+               (held == 1 ? " number" : " numbers");
+    return m + "; the header asks for " + std::to_string(asked) + " numbers, the file holds " +
+           std::to_string(held);
+}
+
 std::vector<Row> endOfFileRows() {
-    const std::string eof = "sqdist: .2.in: unexpected end of file: expected ";
     return {
-        {"eof_after_n", "5", eof + "m (the size of set P)"},
-        {"eof_after_m", "5 1\n", eof + "k (the size of set Q)"},
-        {"eof_after_k", "5 1 1 \t", eof + "mod (the modulus)"},
-        {"eof_after_header_and_whitespace", "5 1 1 1000 \n\t\r\n\v\f", eof + "edge 1 of 4"},
-        {"eof_between_edges", "5 1 1 1000\n1 2\n2 3\n", eof + "edge 3 of 4"},
-        {"eof_inside_an_edge", "5 1 1 1000\n1 2\n2 3\n3", eof + "edge 3 of 4"},
-        {"eof_before_P", kPath5, eof + "id 1 of 1 of set P"},
-        {"eof_inside_P", "5 5 1 1000\n1 2\n2 3\n3 4\n4 5\n1 2 3", eof + "id 4 of 5 of set P"},
-        {"eof_before_Q", kPath5 + "1\n", eof + "id 1 of 1 of set Q"},
-        {"eof_after_long_whitespace", "5 1 1 1000" + std::string(200000, ' '), eof + "edge 1 of 4"},
+        {"eof_after_n", "5", eofAt("1:2", "m (the size of set P)", -1, 1)},
+        {"eof_after_m", "5 1\n", eofAt("2:1", "k (the size of set Q)", -1, 2)},
+        {"eof_after_k", "5 1 1 \t", eofAt("1:8", "mod (the modulus)", -1, 3)},
+        {"eof_after_header_and_whitespace", "5 1 1 1000 \n\t\r\n\v\f",
+         eofAt("3:3", "edge 1 of 4", 14, 4)},
+        {"eof_between_edges", "5 1 1 1000\n1 2\n2 3\n", eofAt("4:1", "edge 3 of 4", 14, 8)},
+        {"eof_inside_an_edge", "5 1 1 1000\n1 2\n2 3\n3", eofAt("4:2", "edge 3 of 4", 14, 9)},
+        {"eof_before_P", kPath5, eofAt("6:1", "id 1 of 1 of set P", 14, 12)},
+        {"eof_inside_P", "5 5 1 1000\n1 2\n2 3\n3 4\n4 5\n1 2 3",
+         eofAt("6:6", "id 4 of 5 of set P", 18, 15)},
+        {"eof_before_Q", kPath5 + "1\n", eofAt("7:1", "id 1 of 1 of set Q", 14, 13)},
+        {"eof_after_long_whitespace", "5 1 1 1000" + std::string(200000, ' '),
+         eofAt("1:200011", "edge 1 of 4", 14, 4)},
         // a count far beyond the file is only a promise: the run ends where the file does
-        {"largest_n_short_file", "2147483647 0 0 5\n1 2\n", eof + "edge 2 of 2147483646"},
-        {"largest_m_short_file", "1 2147483647 0 5\n1\n", eof + "id 2 of 2147483647 of set P"},
-        {"largest_k_short_file", "1 0 2147483647 5\n", eof + "id 1 of 2147483647 of set Q"},
+        {"largest_n_short_file", "2147483647 0 0 5\n1 2\n",
+         eofAt("3:1", "edge 2 of 2147483646", 4294967296, 6)},
+        {"largest_m_short_file", "1 2147483647 0 5\n1\n",
+         eofAt("3:1", "id 2 of 2147483647 of set P", 2147483651, 5)},
+        {"largest_k_short_file", "1 0 2147483647 5\n",
+         eofAt("2:1", "id 1 of 2147483647 of set Q", 2147483651, 4)},
+        // a UTF-8 byte order mark is skipped but its bytes still count as columns
+        {"eof_after_byte_order_mark",
+         "\xef\xbb\xbf"
+         "5 1",
+         eofAt("1:7", "k (the size of set Q)", -1, 2)},
     };
 }
 
@@ -304,8 +326,7 @@ std::vector<Row> orderRows() {
          R"(sqdist: .2.in:7:1: expected id 1 of 1 of set Q, found "z")"},
         {"set_range_fault_before_forest", kForest + "100010\n1\n",
          "sqdist: .2.in:6:1: node id 100010 in id 1 of 1 of set P is outside 0..100009"},
-        {"eof_in_sets_before_forest", kForest + "1\n",
-         "sqdist: .2.in: unexpected end of file: expected id 1 of 1 of set Q"},
+        {"eof_in_sets_before_forest", kForest + "1\n", eofAt("7:1", "id 1 of 1 of set Q", 14, 13)},
         {"forest_and_faults_after_Q_never_read", kForest + "1\n2\nabc 100010\n",
          "sqdist: .2.in: node 7 is not connected to node 1"},
     };
@@ -395,9 +416,55 @@ std::vector<Row> bufferRows() {
     return rows;
 }
 
+// Text saved in a wide encoding: its byte order mark names it. The rest of the file is the
+// worked path, as such an editor would have written it.
+std::string wide(const std::string& mark, const std::string& text, int width, bool bigEndian) {
+    std::string out = mark;
+    for (char ch : text) {
+        std::string unit(static_cast<size_t>(width), '\0');
+        unit[bigEndian ? unit.size() - 1 : 0] = ch;
+        out += unit;
+    }
+    return out;
+}
+
+std::vector<Row> encodingRows() {
+    const std::string text = kPath5 + "1\n5\n";
+    const std::string say = "sqdist: .2.in:1:1: the file is ";
+    const std::string fix = " text; save it as ASCII or UTF-8";
+    return {
+        {"utf16_little_endian", wide("\xff\xfe", text, 2, false),
+         say + "UTF-16 (little-endian)" + fix},
+        {"utf16_big_endian", wide("\xfe\xff", text, 2, true), say + "UTF-16 (big-endian)" + fix},
+        {"utf32_little_endian", wide("\xff\xfe\0\0"s, text, 4, false),
+         say + "UTF-32 (little-endian)" + fix},
+        {"utf32_big_endian", wide("\0\0\xfe\xff"s, text, 4, true),
+         say + "UTF-32 (big-endian)" + fix},
+        {"utf16_mark_alone", "\xff\xfe", say + "UTF-16 (little-endian)" + fix},
+        // the mark of UTF-8 is skipped, but only at the very start, and only once
+        {"utf8_mark_twice",
+         "\xef\xbb\xbf\xef\xbb\xbf"
+         "3 0 0 5",
+         R"(sqdist: .2.in:1:4: expected n (the node count), found "\xef\xbb\xbf3")"},
+        {"utf8_mark_after_space",
+         " \xef\xbb\xbf"
+         "3 0 0 5",
+         R"(sqdist: .2.in:1:2: expected n (the node count), found "\xef\xbb\xbf3")"},
+        {"utf8_mark_then_bad_token",
+         "\xef\xbb\xbf"
+         "5 1 1 1000\n1 x\n",
+         R"(sqdist: .2.in:2:3: expected edge 1 of 4, found "x")"},
+        {"utf8_mark_cut_short",
+         "\xef\xbb"
+         "3 0 0 5",
+         R"(sqdist: .2.in:1:1: expected n (the node count), found "\xef\xbb3")"},
+    };
+}
+
 std::vector<Row> allRows() {
     std::vector<Row> all;
-    for (auto part : {tokenRows, endOfFileRows, rangeRows, structureRows, orderRows, bufferRows})
+    for (auto part :
+         {tokenRows, endOfFileRows, rangeRows, structureRows, orderRows, bufferRows, encodingRows})
         for (Row& r : part()) all.push_back(std::move(r));
     return all;
 }
@@ -436,6 +503,13 @@ const handworked::Example kKeptValid[] = {
     {"set_ids_outside_the_tree", "3 3 3 1000\n1 2\n2 3\n0 100009 3\n1 100009 0\n", "4"},
     {"empty_sets_on_a_tree", "2 0 0 5\n1 2\n", "0"},
     {"largest_counts_and_mod_on_one_node", "1 0 0 -9223372036854775808\n", "0"},
+    // an editor's UTF-8 byte order mark, and CRLF line ends
+    {"utf8_byte_order_mark",
+     "\xef\xbb\xbf"
+     "5 1 1 1000\r\n1 2\r\n2 3\r\n3 4\r\n4 5\r\n1\r\n5\r\n",
+     "16"},
+    {"utf8_byte_order_mark_alone", "\xef\xbb\xbf", "0"},
+    {"utf8_byte_order_mark_then_blank", "\xef\xbb\xbf \n", "0"},
 };
 
 TEST(KeptValid, PrintsTheAnswer) {

@@ -35,11 +35,13 @@ inline bool isSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
-inline std::vector<Token> tokenize(const std::string& s) {
+// The tokens from byte `from` on, and where the file ends (as the position of a last, empty
+// token).
+inline std::vector<Token> tokenize(const std::string& s, size_t from, Token& end) {
     std::vector<Token> out;
     long long line = 1;
     size_t lineStart = 0;
-    for (size_t i = 0; i < s.size();) {
+    for (size_t i = from; i < s.size();) {
         if (isSpace(s[i])) {
             if (s[i] == '\n') ++line, lineStart = i + 1;
             ++i;
@@ -50,6 +52,7 @@ inline std::vector<Token> tokenize(const std::string& s) {
         out.push_back({s.substr(i, j - i), line, static_cast<long long>(i - lineStart) + 1});
         i = j;
     }
+    end = {"", line, static_cast<long long>(s.size() - lineStart) + 1};
     return out;
 }
 
@@ -110,7 +113,7 @@ struct Fault {
 
 class Reader {
   public:
-    explicit Reader(std::vector<Token> t) : tokens_(std::move(t)) {}
+    Reader(std::vector<Token> t, Token end) : tokens_(std::move(t)), end_(std::move(end)) {}
 
     bool empty() const { return tokens_.empty(); }
 
@@ -124,7 +127,14 @@ class Reader {
 
     // The next token, which must be an integer; `what` names the field for messages.
     std::pair<Token, Number> integer(const std::string& what) {
-        if (at_ == tokens_.size()) fail("unexpected end of file: expected " + what);
+        if (at_ == tokens_.size()) {
+            const std::string held = std::to_string(at_);
+            failAt(end_, "unexpected end of file: expected " + what +
+                             (asked_ < 0
+                                  ? "; the file holds " + held + (at_ == 1 ? " number" : " numbers")
+                                  : "; the header asks for " + std::to_string(asked_) +
+                                        " numbers, the file holds " + held));
+        }
         const Token& t = tokens_[at_++];
         Number v = number(t.text);
         if (!v.integer) failAt(t, "expected " + what + ", found " + quoted(t.text));
@@ -147,9 +157,14 @@ class Reader {
         return {t, static_cast<int>(v.value)};
     }
 
+    // Once the header is read: how many numbers it asks for in all.
+    void asks(long long numbers) { asked_ = numbers; }
+
   private:
     std::vector<Token> tokens_;
+    Token end_;
     size_t at_ = 0;
+    long long asked_ = -1;
 };
 
 // Which ids are connected, by relabelling the smaller component into the larger one. Only the
@@ -185,7 +200,27 @@ inline Verdict check(const std::string& bytes) {
     using namespace detail;
     Verdict out;
     treegen::Case& c = out.c;
-    Reader in(tokenize(bytes));
+    // A UTF-8 byte order mark is skipped, columns still counting its bytes; a UTF-16 or UTF-32
+    // one is named.
+    auto startsWith = [&](const std::string& mark) {
+        return bytes.compare(0, mark.size(), mark) == 0;
+    };
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> wide[] = {
+        {"\x00\x00\xfe\xff"s, "UTF-32 (big-endian)"},
+        {"\xff\xfe\x00\x00"s, "UTF-32 (little-endian)"},
+        {"\xfe\xff"s, "UTF-16 (big-endian)"},
+        {"\xff\xfe"s, "UTF-16 (little-endian)"},
+    };
+    for (const auto& [mark, name] : wide)
+        if (startsWith(mark)) {
+            out.message = std::string("sqdist: .2.in:1:1: the file is ") + name +
+                          " text; save it as ASCII or UTF-8";
+            return out;
+        }
+    Token end;
+    std::vector<Token> tokens = tokenize(bytes, startsWith("\xef\xbb\xbf") ? 3 : 0, end);
+    Reader in(std::move(tokens), end);
     if (in.empty()) {
         out.valid = true; // an empty test case: node 1 alone
         return out;
@@ -205,6 +240,7 @@ inline Verdict check(const std::string& bytes) {
 
         Components comp;
         const long long total = n >= 2 ? n - 1 : 0;
+        in.asks(4 + 2 * total + m + k);
         for (long long i = 1; i <= total; ++i) {
             const std::string what = "edge " + std::to_string(i) + " of " + std::to_string(total);
             auto [first, u] = in.id(what);

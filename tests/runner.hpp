@@ -39,6 +39,7 @@ struct Options {
     int fileMode = -1;      // permission bits given to ".2.in" after writing it; -1 keeps them
     std::string stdoutPath; // the child's stdout opened from this path (e.g. "/dev/full"), not
                             // a pipe; Result::out then stays empty
+    std::vector<std::string> args;   // command-line arguments after the program's name
     std::vector<std::string> prefix; // words put before the binary: an emulator and its options
                                      // (the first is looked up on PATH unless it has a '/')
 };
@@ -168,11 +169,12 @@ inline Result run(const std::string& binary, const Options& opt) {
     detail::Pipe out, err;
     // Everything the child needs is prepared before fork: between fork and exec it only makes
     // system calls.
-    std::vector<std::string> args = opt.prefix;
-    args.push_back(binary);
+    std::vector<std::string> words = opt.prefix;
+    words.push_back(binary);
+    words.insert(words.end(), opt.args.begin(), opt.args.end());
     const std::string file = opt.prefix.empty() ? binary : detail::onPath(opt.prefix.front());
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const std::string& cwd = dir.path();
     const char* devNull = "/dev/null";
