@@ -80,8 +80,8 @@ inline constexpr const char* kNoStackLimit =
     "it under wine";
 
 // One run of the program under test, through the emulator if there is one. Under wine the C
-// runtime writes stdout and stderr in text mode, each "\n" as "\r\n": there, and only there, a
-// "\r\n" that ends the output counts as the "\n" that ends its one line.
+// runtime writes stdout and stderr in text mode, each "\n" as "\r\n": there, and only there,
+// each "\r\n" is taken back to the "\n" that was written. A "\r" before anything else stays.
 inline runner::Result run(runner::Options o) {
     o.prefix = emulator();
     if (o.stackLimitBytes && !stackLimitHolds())
@@ -92,8 +92,8 @@ inline runner::Result run(runner::Options o) {
     runner::Result r = runner::run(binary(), o);
     if (underWine())
         for (std::string* s : {&r.out, &r.err})
-            if (s->size() >= 2 && s->compare(s->size() - 2, 2, "\r\n") == 0)
-                s->erase(s->size() - 2, 1);
+            for (size_t at = s->find("\r\n"); at != std::string::npos; at = s->find("\r\n", at))
+                s->erase(at, 1);
     return r;
 }
 
