@@ -3,7 +3,6 @@
 // answer for whatever .2.in lies in the current directory.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,11 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
         EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
         EXPECT_EQ(r.err, "");
         if (version) {
-            EXPECT_TRUE(std::regex_match(r.out, std::regex("sqdist [^\\s]+\n"))) << r.out;
+            const std::string version = r.out.substr(0, r.out.size() - 1);
+            EXPECT_EQ(version.rfind("sqdist ", 0), 0u) << r.out;
+            EXPECT_EQ(r.out.back(), '\n');
+            EXPECT_EQ(version.find_first_of(" \t\n", 7), std::string::npos) << r.out;
+            EXPECT_GT(version.size(), 7u) << r.out;
 #ifdef SQDIST_EXPECTED_VERSION
             EXPECT_EQ(r.out, "sqdist " SQDIST_EXPECTED_VERSION "\n");
 #endif
