@@ -18,7 +18,7 @@ runner::Result runWith(const std::vector<std::string>& args, runner::Input input
     o.content = kValid;
     o.args = args;
     o.timeoutSeconds = testkit::timeoutSeconds();
-    return runner::run(testkit::binary(), o);
+    return testkit::run(o);
 }
 
 struct Asked {

@@ -30,7 +30,7 @@ void PrintTo(const Row& r, std::ostream* os) {
 }
 
 ::testing::AssertionResult failsWith(const runner::Options& o, const std::string& line) {
-    runner::Result r = runner::run(testkit::binary(), o);
+    runner::Result r = testkit::run(o);
     const size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
     if (r.exited && !r.timedOut && r.exitCode == 1 && r.out.empty() && r.err == line + "\n")
         return ::testing::AssertionSuccess();
@@ -531,6 +531,9 @@ TEST(InputFile, Missing) {
 }
 
 TEST(InputFile, IsADirectory) {
+    if (testkit::underWine())
+        GTEST_SKIP() << "Windows opens no directory as a file and has no EISDIR: the open "
+                        "fails with EACCES, \"Permission denied\"";
     runner::Options o;
     o.input = runner::Input::Directory;
     EXPECT_TRUE(failsWith(o, "sqdist: .2.in: cannot read: Is a directory"));
@@ -558,7 +561,7 @@ TEST(Stdout, CannotBeWritten) {
     // the same redirection to a device that takes the line: a clean run
     o.content = "2 1 1 9\n1 2\n1\n2\n";
     o.stdoutPath = "/dev/null";
-    runner::Result r = runner::run(testkit::binary(), o);
+    runner::Result r = testkit::run(o);
     EXPECT_TRUE(r.cleanExit()) << r.status();
     EXPECT_EQ(r.err, "");
 }

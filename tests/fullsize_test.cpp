@@ -39,6 +39,9 @@ std::vector<int> shuffled(std::vector<int> v, std::mt19937_64& rng) {
 }
 
 void expectAnswer(const Case& c, oracle::u128 exact, const std::string& what, size_t stack = 0) {
+    if (stack && !testkit::stackLimitHolds())
+        GTEST_SKIP() << what << " mod=" << c.mod
+                     << ": the run with a 512 KiB stack: " << testkit::kNoStackLimit;
     EXPECT_TRUE(testkit::printsExactly(treegen::format(c), testkit::expected(c, exact), stack))
         << what << " mod=" << c.mod << (stack ? " stack=512KiB" : "");
 }

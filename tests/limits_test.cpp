@@ -728,7 +728,7 @@ TEST_P(Threshold, MatchesTheExactReading) {
     runner::Options o;
     o.content = file;
     o.timeoutSeconds = testkit::timeoutSeconds();
-    EXPECT_TRUE(endsAs(runner::run(testkit::binary(), o), expectedFor(v), file));
+    EXPECT_TRUE(endsAs(testkit::run(o), expectedFor(v), file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, Threshold, ::testing::ValuesIn(allRows()),
@@ -802,7 +802,10 @@ std::function<void(int)> streamOfOnes(const std::string& header, long long ids,
 }
 
 TEST(LargestCount, IsReadToItsEndThroughAFifo) {
-    if (testkit::kSanitized) GTEST_SKIP() << "some 4 GiB through the sanitized program";
+    // About 30 s in the release build, nearly all of it the careful reader's: run there alone.
+    if (testkit::kSanitized || testkit::kPortable ||
+        testkit::emulatorKind() != testkit::Emulator::None)
+        GTEST_SKIP() << "some 4 GiB through the careful reader: the native release build runs it";
     const std::string header = "2 " + std::to_string(kLargestCount) + " 1 5\n1 2\n";
     runner::Options o;
     o.input = runner::Input::Fifo;
@@ -811,8 +814,7 @@ TEST(LargestCount, IsReadToItsEndThroughAFifo) {
     // What the oracles make of it: an id listed many times counts once.
     Case c;
     c.n = 2, c.edges = {{1, 2}}, c.P = {1}, c.Q = {2}, c.mod = 5;
-    EXPECT_TRUE(endsAs(runner::run(testkit::binary(), o),
-                       {0, testkit::expected(c, oracle::bruteForce(c)) + "\n", ""},
+    EXPECT_TRUE(endsAs(testkit::run(o), {0, testkit::expected(c, oracle::bruteForce(c)) + "\n", ""},
                        header + "1 1 1 ... (" + std::to_string(kLargestCount) + " ids) 2\n"));
 }
 
@@ -824,7 +826,7 @@ TEST(LargestCount, OneMoreIsRejectedThroughAFifo) {
     o.timeoutSeconds = testkit::timeoutSeconds();
     const inputcheck::Verdict v = inputcheck::check(header);
     ASSERT_FALSE(v.valid);
-    EXPECT_TRUE(endsAs(runner::run(testkit::binary(), o), {1, "", v.message + "\n"}, header));
+    EXPECT_TRUE(endsAs(testkit::run(o), {1, "", v.message + "\n"}, header));
 }
 
 } // namespace

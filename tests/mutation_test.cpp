@@ -413,7 +413,7 @@ TEST_P(Mutations, EndCleanlyAndAgreeWithTheIndependentReading) {
         } else {
             ++invalid;
         }
-        runner::Result r = runner::run(testkit::binary(), text, 0, timeBound);
+        runner::Result r = testkit::run(text, 0, timeBound);
         const std::string shape = shapeProblem(r);
         const bool agrees = v.valid ? r.exitCode == 0 && r.out == want
                                     : r.exitCode == 1 && r.err == v.message + "\n";

@@ -44,7 +44,9 @@ struct Options {
     int fileMode = -1;      // permission bits given to ".2.in" after writing it; -1 keeps them
     std::string stdoutPath; // the child's stdout opened from this path (e.g. "/dev/full"), not
                             // a pipe; Result::out then stays empty
-    std::vector<std::string> args; // command-line arguments after the program's name
+    std::vector<std::string> args;   // command-line arguments after the program's name
+    std::vector<std::string> prefix; // words put before the binary: an emulator and its options
+                                     // (the first is looked up on PATH unless it has a '/')
     // Input::Fifo: writes the file's bytes to the FIFO's write end (with writeAll), once the
     // child has opened it; the runner closes it afterwards, which ends the child's file.
     std::function<void(int fd)> feed;
@@ -118,6 +120,26 @@ class Pipe {
     int fd_[2] = {-1, -1};
 };
 
+// The file exec would run for `name`: itself if it holds a '/', else the first executable of
+// that name in a PATH directory. Looked up before fork, so that the child only makes system
+// calls and a missing emulator is an error of the test, not an exit status of the program.
+inline std::string onPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t from = 0; from <= dirs.size();) {
+        size_t to = std::min(dirs.find(':', from), dirs.size());
+        std::string dir = to > from ? dirs.substr(from, to - from) : ".";
+        std::string file = dir + "/" + name;
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+            return std::filesystem::absolute(file); // the child runs in another directory
+        from = to + 1;
+    }
+    errno = ENOENT;
+    fail("\"" + name + "\" on PATH");
+}
+
 } // namespace detail
 
 // Writes all `size` bytes at `data` to fd, a FIFO's write end: false once the reader has gone
@@ -175,6 +197,18 @@ class Feeder {
 
 } // namespace detail
 
+// The words of `s`, split at runs of whitespace (no quoting: an emulator's options are plain).
+inline std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    const char* space = " \t\n\v\f\r";
+    for (size_t at = s.find_first_not_of(space); at != std::string::npos;) {
+        size_t end = std::min(s.find_first_of(space, at), s.size());
+        out.push_back(s.substr(at, end - at));
+        at = s.find_first_not_of(space, end);
+    }
+    return out;
+}
+
 inline Result run(const std::string& binary, const Options& opt) {
     using Clock = std::chrono::steady_clock;
     detail::TempDir dir;
@@ -201,8 +235,10 @@ inline Result run(const std::string& binary, const Options& opt) {
     detail::Pipe out, err;
     // Everything the child needs is prepared before fork: between fork and exec it only makes
     // system calls.
-    std::vector<std::string> words{binary};
+    std::vector<std::string> words = opt.prefix;
+    words.push_back(binary);
     words.insert(words.end(), opt.args.begin(), opt.args.end());
+    const std::string file = opt.prefix.empty() ? binary : detail::onPath(opt.prefix.front());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -228,7 +264,7 @@ inline Result run(const std::string& binary, const Options& opt) {
                 rl.rlim_cur = rl.rlim_max;
             if (setrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
         }
-        execv(argv[0], argv.data());
+        execv(file.c_str(), argv.data());
         const char msg[] = "runner: execv failed\n";
         [[maybe_unused]] auto ignored = write(2, msg, sizeof msg - 1);
         _exit(127);
@@ -293,15 +329,6 @@ inline Result run(const std::string& binary, const Options& opt) {
         r.signal = WTERMSIG(status);
     }
     return r;
-}
-
-inline Result run(const std::string& binary, const std::string& content, size_t stackLimit = 0,
-                  double timeoutSeconds = 60) {
-    Options o;
-    o.content = content;
-    o.stackLimitBytes = stackLimit;
-    o.timeoutSeconds = timeoutSeconds;
-    return run(binary, o);
 }
 
 } // namespace runner

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "runner.hpp"
 
@@ -44,6 +47,26 @@ TEST(Runner, RunsInAFreshDirectoryThatIsRemovedAfterwards) {
         EXPECT_NE(dir.find("/sqdist-test-"), std::string::npos) << dir;
         EXPECT_FALSE(std::filesystem::exists(dir)) << dir;
     }
+}
+
+// An emulator's words go before the binary, split at any whitespace, the first found on PATH;
+// the run still happens in the fresh directory, with ".2.in" in it.
+TEST(Runner, PutsThePrefixBeforeTheBinary) {
+    runner::Options o;
+    o.content = "2 1 1 9\n1 2\n";
+    o.prefix = runner::words(" cat\t");
+    runner::Result r = runner::run(".2.in", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, o.content);
+
+    o.prefix = runner::words("\techo  -n\n a ");
+    ASSERT_EQ(o.prefix, (std::vector<std::string>{"echo", "-n", "a"}));
+    r = runner::run("b", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, "a b");
+
+    o.prefix = {"sqdist-no-such-emulator"};
+    EXPECT_THROW(runner::run("b", o), std::runtime_error);
 }
 
 } // namespace

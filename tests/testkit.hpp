@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <queue>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,19 +32,88 @@ using treegen::Case;
 using treegen::Edge;
 
 // The program under test: the one built with these tests, unless SQDIST_TEST_BINARY names
-// another (a build elsewhere, a deliberately broken copy to see that the tests notice).
+// another (a build elsewhere, one for another machine, a deliberately broken copy to see that
+// the tests notice). Absolute, since it runs in a directory of its own.
 inline const std::string& binary() {
     static const std::string path = [] {
         const char* other = std::getenv("SQDIST_TEST_BINARY");
-        return std::string(other && *other ? other : SQDIST_BIN);
+        return std::filesystem::absolute(other && *other ? other : SQDIST_BIN).string();
     }();
     return path;
+}
+
+// SQDIST_TEST_EMULATOR: the words put before the program when it is built for another machine
+// ("qemu-s390x", "wine"); none when it runs here natively.
+inline const std::vector<std::string>& emulator() {
+    static const std::vector<std::string> prefix = [] {
+        const char* e = std::getenv("SQDIST_TEST_EMULATOR");
+        return runner::words(e ? e : "");
+    }();
+    return prefix;
+}
+
+enum class Emulator { None, Qemu, Wine, Other };
+
+inline Emulator emulatorKind() {
+    if (emulator().empty()) return Emulator::None;
+    const std::string name = std::filesystem::path(emulator().front()).filename().string();
+    if (name.rfind("qemu-", 0) == 0) return Emulator::Qemu;
+    if (name == "wine" || name == "wine64") return Emulator::Wine;
+    return Emulator::Other;
+}
+
+// The program is a Windows one, run by wine.
+inline bool underWine() {
+    return emulatorKind() == Emulator::Wine;
+}
+
+// Whether a run can be given a small stack. RLIMIT_STACK reaches a native program; qemu-user
+// gives its guest a stack of its own (8 MiB unless the limit is larger), so the limit is
+// passed to it as "-s" as well; a Windows program's stack is the size its PE header asks for,
+// and wine has no way to shrink it per run.
+inline bool stackLimitHolds() {
+    return !underWine();
+}
+
+inline constexpr const char* kNoStackLimit =
+    "a Windows program's stack is the size its PE header asks for; RLIMIT_STACK does not reach "
+    "it under wine";
+
+// One run of the program under test, through the emulator if there is one. Under wine the C
+// runtime writes stdout and stderr in text mode, each "\n" as "\r\n": there, and only there,
+// each "\r\n" is taken back to the "\n" that was written. A "\r" before anything else stays.
+inline runner::Result run(runner::Options o) {
+    o.prefix = emulator();
+    if (o.stackLimitBytes && !stackLimitHolds())
+        throw std::logic_error(std::string("a stack limit cannot be applied here: ") +
+                               kNoStackLimit);
+    if (o.stackLimitBytes && emulatorKind() == Emulator::Qemu)
+        o.prefix.insert(o.prefix.begin() + 1, {"-s", std::to_string(o.stackLimitBytes)});
+    runner::Result r = runner::run(binary(), o);
+    if (underWine())
+        for (std::string* s : {&r.out, &r.err})
+            for (size_t at = s->find("\r\n"); at != std::string::npos; at = s->find("\r\n", at))
+                s->erase(at, 1);
+    return r;
+}
+
+inline runner::Result run(const std::string& content, size_t stackLimit, double timeoutSeconds) {
+    runner::Options o;
+    o.content = content;
+    o.stackLimitBytes = stackLimit;
+    o.timeoutSeconds = timeoutSeconds;
+    return run(o);
 }
 
 #ifdef SQDIST_TESTS_SANITIZED
 inline constexpr bool kSanitized = true;
 #else
 inline constexpr bool kSanitized = false;
+#endif
+#ifdef SQDIST_TESTS_PORTABLE // the program built from its standard fallbacks alone
+inline constexpr bool kPortable = true;
+#else
+inline constexpr bool kPortable = false;
 #endif
 
 // Random case counts: the sanitized program is several times slower, so it gets half of
@@ -111,7 +182,7 @@ inline std::string excerptNear(const std::string& s, const std::string& message)
 // and write nothing to stderr.
 inline ::testing::AssertionResult
 printsExactly(const std::string& content, const std::string& expected, size_t stackLimit = 0) {
-    runner::Result r = runner::run(binary(), content, stackLimit, timeoutSeconds());
+    runner::Result r = run(content, stackLimit, timeoutSeconds());
     if (r.cleanExit() && r.out == expected + "\n" && r.err.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
