@@ -157,6 +157,8 @@ static int32_t* order; // the nodes in the order they were peeled, see peel
 static int32_t ne;     // how many edges were read
 constexpr int32_t kInP = 1, kInQ = 2;
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
+static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
+              "a level word holds any depth and both flags");
 
 // The edges as read, edge j being edges[2j], edges[2j + 1] (both readers), and
 // the careful reader's disjoint-set forest over the ids (see findRoot).
