@@ -80,6 +80,14 @@ const std::string kForest = "5 1 1 9\n1 2\n2 3\n7 8\n8 9\n";   // node 7 not con
 
 std::vector<Row> tokenRows() {
     return {
+        // The file is read as bytes everywhere: a 0x1a byte is a byte like any other, not the end
+        // of a text file as on Windows, and carriage returns are whitespace.
+        {"ctrl_z_before_the_last_id",
+         "2 1 1 9\r\n1 2\r\n1\r\n\x1a"
+         "2\r\n",
+         R"(sqdist: .2.in:4:1: expected id 1 of 1 of set Q, found "\x1a2")"},
+        {"ctrl_z_ending_the_last_id", "2 1 1 9\r\n1 2\r\n1\r\n2\x1a",
+         R"(sqdist: .2.in:4:1: expected id 1 of 1 of set Q, found "2\x1a")"},
         // a token that is not an integer, in each field
         {"letters_as_n", "abc 1 1 5\n",
          R"(sqdist: .2.in:1:1: expected n (the node count), found "abc")"},
@@ -509,6 +517,7 @@ const handworked::Example kKeptValid[] = {
      "5 1 1 1000\r\n1 2\r\n2 3\r\n3 4\r\n4 5\r\n1\r\n5\r\n",
      "16"},
     {"utf8_byte_order_mark_alone", "\xef\xbb\xbf", "0"},
+    {"ctrl_z_after_the_last_line", "2 1 1 9\r\n1 2\r\n1\r\n2\r\n\x1a", "1"},
     {"utf8_byte_order_mark_then_blank", "\xef\xbb\xbf \n", "0"},
 };
 
