@@ -1227,89 +1227,105 @@ static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_
     }
 }
 
-// One decomposition step on the component whose run starts at entry r of the
-// given level: find its centroid c, copy c's branches to the next level and
-// count the pairs through c branch by branch, then take each branch in turn.
-SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
+// The step at one level reads that level's tables and writes the next one's
+// through the four file-scope pointers sz, w, nsz and nw. aimAt is the one
+// place that points them: each step aims them at its own level before it does
+// anything else, and reads them only before it descends, since the steps
+// nested below aim them at their own levels.
+SQDIST_INLINE static void aimAt(int32_t level) {
     sz = levelSz[level & 1], w = levelW[level & 1];
     nsz = levelSz[~level & 1], nw = levelW[~level & 1];
-    const int32_t* const nextSz = nsz; // the calls below move the globals on
-    const int32_t* const nextW = nw;
-    const int32_t s = sz[r];
-    const int32_t c = centroid(r, s >> 1);
-    const int32_t depthC = w[c] >> kDepthShift;
-    cntP = w[c] & kInP ? 1 : 0, cntQ = w[c] & kInQ ? 1 : 0; // c itself, at depth 0
-    int32_t at = r;                                         // the next free entry of the next level
+}
 
-    // The branch above c, rerooted at c's parent a_0. The path a_0, a_1, ... up
-    // to the entry node comes first, a_j at depth j, each the first child of the
-    // one before, so that the next step's centroid walk goes up it at one look
-    // per node. The other children's subtrees of every a_j follow, from the
-    // entry node's down to a_0's (in preorder a_j's subtree is a_j, the rest of
-    // the path with its subtrees, then its own), their nodes keeping their depth
-    // below a_j. In the new rooting a_j's subtree is everything but the subtree,
-    // in the old rooting, of the child it was entered from: s minus that size.
-    if (chainLen > 0) {
-        const int32_t* SQDIST_RESTRICT const size = sz;
-        const int32_t* SQDIST_RESTRICT const word = w;
-        int32_t* SQDIST_RESTRICT const nsize = nsz;
-        int32_t* SQDIST_RESTRICT const nword = nw;
-        const int32_t room = r + s - 1;
-        if (chainLen == c - r) {
-            // The path is the entries r .. c - 1, each the first child of the one
-            // before; every other subtree of theirs lies after c's subtree, the
-            // subtrees of a node after those of its child on the path.
-            for (int32_t j = 0; j < chainLen; ++j) {
-                nsize[r + j] = s - size[c - j];
-                nword[r + j] = (j << kDepthShift) + (word[c - 1 - j] & (kInP | kInQ));
-            }
-            at = r + chainLen;
-            const int32_t depthR = word[r] >> kDepthShift;
-            const int32_t above = s - size[c]; // the entries of the branch above c
-            // When c's other entries leave room for a spill past this branch, a
-            // run of at most kShortRun entries is copied whole without a check,
-            // its depths lowered by 2 more for each node further down the path.
-            int32_t a = r;
-            if (above > chainLen && r + above + kShortRun <= room) {
-                const int32_t step = 2 * (1 << kDepthShift);
-                int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
-                for (; a < c; ++a, shift -= step) {
-                    const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
-                    if (count > kShortRun) break;
-                    copyRun(from, at, shift);
-                    at += count;
-                }
-            }
-            for (; a < c && above > chainLen; ++a)
-                at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at, room);
-        } else {
-            int32_t belowSize = size[c];
-            for (int32_t j = 0; j < chainLen; ++j) {
-                const int32_t a = chain[chainLen - 1 - j];
-                nsize[r + j] = s - belowSize;
-                nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
-                belowSize = size[a];
-            }
-            at = r + chainLen;
-            for (int32_t i = 0; i < chainLen; ++i) {
-                const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
-                const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
-                at = copy(a + 1, below, lift, at, room);
-                at = copy(below + size[below], a + size[a], lift, at, room);
-            }
+// Copies the branch above c, rerooted at c's parent a_0, to the next level
+// from entry r on, and returns where it ends there (r when c is the entry node
+// and there is no such branch). The path a_0, a_1, ... up to the entry node
+// comes first, a_j at depth j, each the first child of the one before, so that
+// the next step's centroid walk goes up it at one look per node. The other
+// children's subtrees of every a_j follow, from the entry node's down to a_0's,
+// their nodes keeping their depth below a_j. In the new rooting a_j's subtree
+// is everything but the subtree, in the old rooting, of the child it was
+// entered from: s minus that size.
+//
+// In preorder a_j's subtree is a_j, its children's subtrees before the one on
+// the path, that one (the rest of the path with its subtrees), then its
+// children's subtrees after it. When the walk took the first child at every
+// node, the path is the entries r .. c - 1 and every other subtree lies after
+// c's, the subtrees of a node after those of its child on the path: the common
+// case (a path, a spine) gets a copy that needs no list of the path.
+SQDIST_INLINE static int32_t copyAboveFirstChildren(int32_t r, int32_t s, int32_t c) {
+    const int32_t* SQDIST_RESTRICT const size = sz;
+    const int32_t* SQDIST_RESTRICT const word = w;
+    int32_t* SQDIST_RESTRICT const nsize = nsz;
+    int32_t* SQDIST_RESTRICT const nword = nw;
+    for (int32_t j = 0; j < chainLen; ++j) {
+        nsize[r + j] = s - size[c - j];
+        nword[r + j] = (j << kDepthShift) + (word[c - 1 - j] & (kInP | kInQ));
+    }
+    int32_t at = r + chainLen;
+    const int32_t depthR = word[r] >> kDepthShift, room = r + s - 1;
+    const int32_t above = s - size[c]; // the entries of the branch above c
+    if (above == chainLen) return at;  // a bare path
+    // When c's other entries leave room for a spill past this branch, a run of
+    // at most kShortRun entries is copied whole without a check, its depths
+    // lowered by 2 more for each node further down the path.
+    int32_t a = r;
+    if (r + above + kShortRun <= room) {
+        const int32_t step = 2 * (1 << kDepthShift);
+        int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
+        for (; a < c; ++a, shift -= step) {
+            const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
+            if (count > kShortRun) break;
+            copyRun(from, at, shift);
+            at += count;
         }
-        dfs(r, at);
+    }
+    for (; a < c; ++a)
+        at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at, room);
+    return at;
+}
+
+SQDIST_INLINE static int32_t copyAboveAnyPath(int32_t r, int32_t s, int32_t c) {
+    const int32_t* SQDIST_RESTRICT const size = sz;
+    const int32_t* SQDIST_RESTRICT const word = w;
+    int32_t* SQDIST_RESTRICT const nsize = nsz;
+    int32_t* SQDIST_RESTRICT const nword = nw;
+    int32_t belowSize = size[c];
+    for (int32_t j = 0; j < chainLen; ++j) {
+        const int32_t a = chain[chainLen - 1 - j];
+        nsize[r + j] = s - belowSize;
+        nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
+        belowSize = size[a];
+    }
+    int32_t at = r + chainLen;
+    for (int32_t i = 0; i < chainLen; ++i) {
+        const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
+        const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
+        at = copy(a + 1, below, lift, at, r + s - 1);
+        at = copy(below + size[below], a + size[a], lift, at, r + s - 1);
+    }
+    return at;
+}
+
+SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
+    if (chainLen == 0) return r;
+    return chainLen == c - r ? copyAboveFirstChildren(r, s, c) : copyAboveAnyPath(r, s, c);
+}
+
+// Counts the pairs whose paths pass through c: those between c and each branch
+// and between every two branches. The branch above c, if any, is the next
+// level's entries r .. aboveEnd - 1; the subtrees of c's children follow up to
+// end, their depths now taken from the child. Leaves are not combined one by
+// one: all of them together meet the merged part like one branch of nodes at
+// depth 1, and any two of them are 2 apart.
+SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int32_t end) {
+    cntP = w[c] & kInP ? 1 : 0, cntQ = w[c] & kInQ ? 1 : 0; // c itself, at depth 0
+    if (aboveEnd > r) {
+        dfs(r, aboveEnd);
         combine();
     }
-
-    // The branches below c: each child's subtree, its depths now taken from the
-    // child. Leaves are not combined one by one: all of them together meet the
-    // merged part like one branch of nodes at depth 1, and any two of them are 2
-    // apart.
-    const int32_t firstChild = at;
-    at = copy(c + 1, c + sz[c], -(depthC + 1), at, r + s - 1);
     int64_t leavesP = 0, leavesQ = 0, leavesPQ = 0;
-    for (int32_t g = firstChild; g < at; g += nsz[g]) {
+    for (int32_t g = aboveEnd; g < end; g += nsz[g]) {
         if (nsz[g] == 1) {
             const int32_t inP = nw[g] & kInP, inQ = (nw[g] & kInQ) >> 1;
             leavesP += inP, leavesQ += inQ, leavesPQ += inP & inQ;
@@ -1324,17 +1340,37 @@ SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
         ans += 4 * static_cast<u64>(leavesP * leavesQ - leavesPQ);
     }
     cntP = cntQ = P = Q = SP = SQ = 0;
+}
 
-    // Decompose each branch; a branch of a few nodes is cheaper counted pair by
-    // pair than decomposed, and one node holds no pair.
-    for (int32_t g = r, end = at; g < end;) {
-        const int32_t size = nextSz[g]; // read before the step below writes over it
-        if (size > kTiny)
+SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level);
+
+// Takes each branch, the next level's entries r .. end - 1, in turn. A branch
+// of a few nodes is cheaper counted pair by pair than decomposed, and one node
+// holds no pair.
+SQDIST_INLINE static void descend(int32_t r, int32_t end, int32_t level) {
+    const int32_t* const size = levelSz[~level & 1];
+    const int32_t* const word = levelW[~level & 1];
+    for (int32_t g = r; g < end;) {
+        const int32_t branch = size[g]; // read before the step below writes over it
+        if (branch > kTiny)
             dnc(g, level + 1);
-        else if (size > 1)
-            ans += tinyPairs(nextSz, nextW, g, size);
-        g += size;
+        else if (branch > 1)
+            ans += tinyPairs(size, word, g, branch);
+        g += branch;
     }
+}
+
+// One decomposition step on the component whose run starts at entry r of the
+// given level: find its centroid c, copy c's branches to the next level, count
+// the pairs through c, and take each branch in turn.
+SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
+    aimAt(level);
+    const int32_t s = sz[r];
+    const int32_t c = centroid(r, s >> 1);
+    const int32_t aboveEnd = copyAbove(r, s, c);
+    const int32_t end = copy(c + 1, c + sz[c], -((w[c] >> kDepthShift) + 1), aboveEnd, r + s - 1);
+    countPairs(c, r, aboveEnd, end);
+    descend(r, end, level);
 }
 
 // ---------------------------------------------------------------------------------------------
