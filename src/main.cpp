@@ -23,8 +23,9 @@
 // ---------------------------------------------------------------------------------------------
 // Portability. The program is standard C++20 but for a few fast paths, each
 // behind a guard with a standard fallback: SSE2 vectors, GNU C's vectors,
-// restrict, prefetch and forced inlining, and the platform's own file calls. Defining
-// SQDIST_PORTABLE takes every fallback, for a build of standard C++ alone.
+// restrict, prefetch and forced inlining, and the platform's own file calls.
+// Defining SQDIST_PORTABLE takes every fallback, for a build of standard C++
+// alone.
 #if !defined(SQDIST_PORTABLE) && defined(__SSE2__)
 #define SQDIST_SSE2 1
 #include <emmintrin.h>
@@ -462,9 +463,6 @@ static const char* tokenText(bool quoted) {
     die(where, "%s", msg);
 }
 
-// Reads one integer token. Returns false when its value does not fit in signed
-// 64 bits (the caller names the field's range); a token that is not an integer
-// at all ends the run.
 // How many numbers the file has given so far, and how many the header asks
 // for (-1 until the header has been read), for the message at an early end.
 static int64_t numbersRead, numbersAsked = -1;
@@ -480,6 +478,9 @@ static int64_t numbersRead, numbersAsked = -1;
                describe(f, i, total), (long long)numbersAsked, (long long)numbersRead);
 }
 
+// Reads one integer token. Returns false when its value does not fit in signed
+// 64 bits (the caller names the field's range); a token that is not an integer
+// at all ends the run.
 static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
     if (pos == len) dieAtEnd(f, i, total);
@@ -699,10 +700,10 @@ SQDIST_INLINE static u64 loadLE(const unsigned char* s) {
 }
 
 // The value of the 1 to 7 digits at s, from the 8 bytes at s read as one
-// number (the first byte is the lowest). XOR with '0' maps the digits to the bytes 0
-// to 9; shifted up, the digits sit in the top bytes behind zeros; then pairs,
-// quads and the whole are combined, the more significant digit in the lower
-// byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
+// number (the first byte is the lowest). XOR with '0' maps the digits to the
+// bytes 0 to 9; shifted up, the digits sit in the top bytes behind zeros; then
+// pairs, quads and the whole are combined, the more significant digit in the
+// lower byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
 // 10000 * 2^32 + 1.
 constexpr u64 kEachByte = 0x0101010101010101;
 SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
@@ -714,9 +715,9 @@ SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
 
 // The number of digits at s, and their value, when there are fewer than
 // kLoadBytes: 0 when s holds no digit, kLoadBytes when it holds that many or
-// more. Adding 0x76 to the low
-// seven bits of a byte XORed with '0' sets the byte's top bit exactly when the
-// byte is no digit, and no sum carries into the next byte.
+// more. Adding 0x76 to the low seven bits of a byte XORed with '0' sets the
+// byte's top bit exactly when the byte is no digit, and no sum carries into the
+// next byte.
 SQDIST_INLINE static int swarDigits(const unsigned char* s, u64& value) {
     const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
@@ -776,9 +777,9 @@ SQDIST_INLINE static bool convert(const unsigned char* t, int64_t& value) {
 // The tokens are converted a batch at a time, a block of the buffer at a time:
 // a token starts at every byte that is not whitespace and follows one that is,
 // so the starts of a whole block come out of its whitespace mask at once, and
-// converting one token does not wait for the one before to end.
-// A batch ends at the first block that brings it to kBatch tokens or more, and
-// a block starts at most one token in every two bytes.
+// converting one token does not wait for the one before to end. A batch ends at
+// the first block that brings it to kBatch tokens or more, and a block starts
+// at most one token in every two bytes: values has room for that block.
 constexpr int32_t kBatch = 1024;
 static int64_t values[kBatch - 1 + kBlock / 2];
 static int32_t valueCount, valueAt;
