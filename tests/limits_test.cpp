@@ -819,6 +819,8 @@ TEST(LargestCount, IsReadToItsEndThroughAFifo) {
 }
 
 TEST(LargestCount, OneMoreIsRejectedThroughAFifo) {
+    // A FIFO is no Windows file: under wine the program sometimes finds it empty.
+    if (testkit::underWine()) GTEST_SKIP() << "a POSIX FIFO under wine";
     const std::string header = "2 " + std::to_string(kLargestCount + 1) + " 1 5\n1 2\n";
     runner::Options o;
     o.input = runner::Input::Fifo;
