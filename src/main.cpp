@@ -430,26 +430,36 @@ static const char* describe(Field f, int64_t i, int64_t total) {
 // The bytes of the current token up to buf[pos], a token longer than kShown
 // bytes cut and marked with "...". Quoted, with non-printing bytes escaped,
 // unless it is a well-formed number.
+// Bytes as a message shows them, at `out`: printable ASCII as it is but for a
+// quote or a backslash, which get a backslash before them, any other byte as
+// \xHH, and of n bytes only the first kShown, then "..." when there were more.
+// Returns where the text ends; out needs room for kEscapedBytes.
+constexpr size_t kEscapedBytes = 4 * kShown + 3;
+static char* escape(const char* raw, size_t n, char* out) {
+    for (size_t i = 0; i < n && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (c == '"' || c == '\\')
+            *out++ = '\\', *out++ = static_cast<char>(c);
+        else if (c >= 0x20 && c < 0x7f)
+            *out++ = static_cast<char>(c);
+        else
+            out += snprintf(out, 5, "\\x%02x", c);
+    }
+    if (n > kShown) *out++ = '.', *out++ = '.', *out++ = '.';
+    return out;
+}
+
 static const char* tokenText(bool quoted) {
-    static char out[4 * kShown + 8];
+    static char out[kEscapedBytes + 3]; // and two quotes and a NUL
     char raw[kShown + 1];
     size_t n = 0;
     for (size_t i = 0; i < carryLen && n <= kShown; ++i) raw[n++] = carry[i];
     for (size_t i = tokStart; i < pos && n <= kShown; ++i) raw[n++] = static_cast<char>(buf[i]);
-    size_t o = 0;
-    if (quoted) out[o++] = '"';
-    for (size_t i = 0; i < n && i < kShown; ++i) {
-        unsigned char c = static_cast<unsigned char>(raw[i]);
-        if (c == '"' || c == '\\')
-            out[o++] = '\\', out[o++] = static_cast<char>(c);
-        else if (c >= 0x20 && c < 0x7f)
-            out[o++] = static_cast<char>(c);
-        else
-            o += static_cast<size_t>(snprintf(out + o, 5, "\\x%02x", c));
-    }
-    if (n > kShown) out[o++] = '.', out[o++] = '.', out[o++] = '.';
-    if (quoted) out[o++] = '"';
-    out[o] = 0;
+    char* o = out;
+    if (quoted) *o++ = '"';
+    o = escape(raw, n, o);
+    if (quoted) *o++ = '"';
+    *o = 0;
     return out;
 }
 
@@ -1426,20 +1436,12 @@ static void takeArguments(int argc, char** argv) {
         print("sqdist " SQDIST_VERSION "\n");
         exit(0);
     }
-    // The first word that is not understood, quoted as given but for bytes that
-    // would not print, and cut after kShown bytes.
+    // The first word that is not understood, shown as a bad token is.
     const char* const arg = help || version ? argv[2] : argv[1];
-    char shown[4 * kShown + 8];
-    size_t o = 0, i = 0;
-    for (; arg[i] != 0 && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(arg[i]);
-        if (c >= 0x20 && c < 0x7f)
-            shown[o++] = static_cast<char>(c);
-        else
-            o += static_cast<size_t>(snprintf(shown + o, 5, "\\x%02x", c));
-    }
-    if (arg[i] != 0) shown[o++] = '.', shown[o++] = '.', shown[o++] = '.';
-    shown[o] = 0;
+    size_t n = 0;
+    while (n <= kShown && arg[n] != 0) ++n;
+    char shown[kEscapedBytes + 1];
+    *escape(arg, n, shown) = 0;
     fprintf(stderr,
             "sqdist: unexpected argument '%s': sqdist takes no arguments and reads %s in the "
             "current directory (see sqdist --help)\n",

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"version_then_help", {"--version", "--help"}, "--help"},
         Mistake{"two_words", {"a", "b"}, "a"},
         Mistake{"control_bytes", {"a\tb\x01"}, "a\\x09b\\x01"},
+        // quoted as a bad token is: a quote and a backslash behind a backslash
+        Mistake{"quote_and_backslash", {"a\"\\b"}, "a\\\"\\\\b"},
         Mistake{"long_word", {std::string(40, 'x')}, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
