@@ -8,14 +8,18 @@
 // away. The checksum means nothing beyond that. Tokens of more than eight digits, which
 // sqdist's inputs hardly have, are converted digit by digit.
 //
-// x86-64 Linux only: it is a benchmark tool, not part of the program.
+// The vector paths are x86-64's; elsewhere the masks are built a byte at a time, so that the
+// benchmark builds on any Linux, though it is the x86-64 figure that the ratio is about.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@ constexpr size_t kBlock = 64;
 constexpr uint64_t kEachByte = 0x0101010101010101;
 
 // Whitespace bits of the 64 bytes at p: ' ' or '\t'..'\r'.
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) uint64_t spacesAvx2(const unsigned char* p) {
     uint64_t m = 0;
     for (size_t k = 0; k < kBlock; k += 32) {
@@ -49,6 +54,14 @@ uint64_t spacesSse2(const unsigned char* p) {
     }
     return m;
 }
+#else
+uint64_t spacesBytewise(const unsigned char* p) {
+    uint64_t m = 0;
+    for (size_t k = 0; k < kBlock; ++k)
+        m |= static_cast<uint64_t>(p[k] == ' ' || static_cast<unsigned char>(p[k] - '\t') < 5) << k;
+    return m;
+}
+#endif
 
 // The token at t, which is not whitespace: an optional sign, then digits.
 inline uint64_t token(const unsigned char* t) {
@@ -60,7 +73,7 @@ inline uint64_t token(const unsigned char* t) {
     const uint64_t nonDigit =
         (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
     uint64_t v;
-    if (nonDigit != 0) {
+    if (std::endian::native == std::endian::little && nonDigit != 0) {
         const int count = __builtin_ctzll(nonDigit) / 8;
         if (count == 0) return 0;
         v = x << (64 - 8 * count);
@@ -110,8 +123,12 @@ int main() {
         return 1;
     }
     const auto* p = static_cast<const unsigned char*>(area);
+#if defined(__x86_64__)
     const uint64_t sum =
         __builtin_cpu_supports("avx2") ? scan<spacesAvx2>(p, size) : scan<spacesSse2>(p, size);
+#else
+    const uint64_t sum = scan<spacesBytewise>(p, size);
+#endif
     std::printf("%llu\n", static_cast<unsigned long long>(sum));
     return 0;
 }
