@@ -1195,47 +1195,49 @@ static void combine() {
     newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
 }
 
-// The sum over the ordered pairs of a component of at most kTiny nodes, pair by
-// pair. Entry k is an ancestor of entry i (or i itself) exactly when k <= i <
-// k + size[k], so each entry's ancestors form a bit mask, and the deepest
-// common ancestor of two entries is the highest bit their masks share (entry
-// 0, the root, is in all of them). Each size has its own fully unrolled copy,
-// so that no loop's length depends on the component.
-constexpr int32_t kTiny = 6;
+// Small components end the decomposition. One pass over a component's run, from
+// its last entry to its first, counts all of its pairs in time linear in its
+// size, where decomposing it would copy it once for each level below. Each
+// entry's subtree is summed once all of its children's are: the counts, depth
+// sums and squared-depth sums of its P and Q nodes, depths taken from the entry
+// itself. The finished subtrees wait on a stack, the one that starts first on
+// top, and the children of entry i are exactly those on top that start before
+// i + size[i]. Moving a child's sums one edge down, d -> d + 1, turns S into
+// S + 2 sum + cnt and sum into sum + cnt; the pairs between it and the part of
+// i merged so far meet at i, and count like two branches at a centroid (see
+// combine).
+//
+// The pending subtrees are disjoint and none holds the entry being summed, so
+// the stack holds at most kSmallComponent - 1 of them (a star entered at its
+// centre has them all). Every value counts a part of the component's pairs, so
+// like the answer it fits in 64 bits.
+constexpr int32_t kSmallComponent = 64;
+constexpr int32_t kMostPending = kSmallComponent - 1;
 
-template <int32_t S> static u64 tinyPairsOf(const int32_t* size, const int32_t* word) {
-    int32_t depth[S], inP[S], inQ[S];
-    uint32_t above[S];
-    for (int32_t i = 0; i < S; ++i) {
-        depth[i] = word[i] >> kDepthShift;
-        inP[i] = word[i] & kInP, inQ[i] = (word[i] & kInQ) >> 1;
-        above[i] = 0;
-        for (int32_t k = 0; k <= i; ++k) above[i] |= static_cast<uint32_t>(k + size[k] > i) << k;
-    }
+struct Sums {
+    u64 cntP, cntQ, P, Q, SP, SQ;
+};
+
+static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
+    Sums pending[kMostPending];
+    int32_t startOf[kMostPending];
+    int32_t top = 0;
     u64 sum = 0;
-    for (int32_t i = 0; i < S; ++i)
-        for (int32_t j = i + 1; j < S; ++j) {
-            const int32_t lca = std::bit_width(above[i] & above[j]) - 1;
-            const auto dist = static_cast<u64>(depth[i] + depth[j] - 2 * depth[lca]);
-            sum += dist * dist * static_cast<u64>(inP[i] * inQ[j] + inQ[i] * inP[j]);
+    for (int32_t i = r + s - 1; i >= r; --i) {
+        Sums a{
+            static_cast<u64>(word[i] & kInP), static_cast<u64>((word[i] & kInQ) >> 1), 0, 0, 0, 0};
+        const int32_t end = i + size[i];
+        while (top > 0 && startOf[top - 1] < end) {
+            Sums b = pending[--top];
+            b.SP += 2 * b.P + b.cntP, b.SQ += 2 * b.Q + b.cntQ;
+            b.P += b.cntP, b.Q += b.cntQ;
+            sum += a.cntQ * b.SP + a.cntP * b.SQ + b.cntQ * a.SP + b.cntP * a.SQ +
+                   2 * (a.P * b.Q + b.P * a.Q);
+            a.cntP += b.cntP, a.cntQ += b.cntQ, a.P += b.P, a.Q += b.Q, a.SP += b.SP, a.SQ += b.SQ;
         }
-    return sum;
-}
-
-static u64 tinyPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
-    static_assert(kTiny == 6, "one case per size up to kTiny");
-    switch (s) {
-    case 2:
-        return tinyPairsOf<2>(size + r, word + r);
-    case 3:
-        return tinyPairsOf<3>(size + r, word + r);
-    case 4:
-        return tinyPairsOf<4>(size + r, word + r);
-    case 5:
-        return tinyPairsOf<5>(size + r, word + r);
-    default:
-        return tinyPairsOf<6>(size + r, word + r);
+        pending[top] = a, startOf[top] = i, ++top;
     }
+    return sum;
 }
 
 // The step at one level reads that level's tables and writes the next one's
@@ -1355,18 +1357,18 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
 
 SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level);
 
-// Takes each branch, the next level's entries r .. end - 1, in turn. A branch
-// of a few nodes is cheaper counted pair by pair than decomposed, and one node
-// holds no pair.
+// Takes each branch, the next level's entries r .. end - 1, in turn. A small
+// branch is cheaper counted in one pass than decomposed, and one node holds no
+// pair.
 SQDIST_INLINE static void descend(int32_t r, int32_t end, int32_t level) {
     const int32_t* const size = levelSz[~level & 1];
     const int32_t* const word = levelW[~level & 1];
     for (int32_t g = r; g < end;) {
         const int32_t branch = size[g]; // read before the step below writes over it
-        if (branch > kTiny)
+        if (branch > kSmallComponent)
             dnc(g, level + 1);
         else if (branch > 1)
-            ans += tinyPairs(size, word, g, branch);
+            ans += smallPairs(size, word, g, branch);
         g += branch;
     }
 }

@@ -89,26 +89,6 @@ Tree spider(int legs, int length) {
     return t;
 }
 
-// Every tree on `nodes` nodes in which each node's parent comes before it: (nodes - 1)! of them,
-// every rooted shape among them, most several times with their children in other orders.
-std::vector<Tree> increasingTrees(int nodes) {
-    std::vector<Tree> all;
-    std::function<void(Tree&)> grow = [&](Tree& t) {
-        if (t.size() == nodes) {
-            all.push_back(t);
-            return;
-        }
-        for (int p = 0; p < t.size(); ++p) {
-            t.add(p);
-            grow(t);
-            t.parent.pop_back();
-        }
-    };
-    Tree t;
-    grow(t);
-    return all;
-}
-
 // Every rooted tree of `nodes` nodes, once each, from its level sequence (the depths in
 // preorder): each one's successor keeps the prefix up to the last node p deeper than 1 and
 // repeats from there the subtree that holds p's parent, T. Beyer and S. M. Hedetniemi's order.
@@ -268,22 +248,58 @@ void smallBranchRows(std::vector<Row>& rows) {
     }
 }
 
-// kTiny = 6: components of up to 6 nodes are counted pair by pair, larger ones decomposed. Every
-// increasing tree of 6 and of 7 nodes hangs from a hub, as a branch below the centroid (entered
-// at its root) and as the branch above one (each tree, entered at each of its nodes, leads to a
-// centroid that holds as many leaves again); then paths and spiders whose branches have 6 or 7
-// nodes.
-void tinyRows(std::vector<Row>& rows) {
-    for (int s : {6, 7}) {
-        const std::string side = s == 6 ? "Tiny_AtLimit_6_" : "Tiny_PastLimit_7_";
-        auto belowHub = [s] {
+// Trees of `nodes` nodes in shapes that take the one-pass count of a small component to its
+// extremes: a path (the deepest sums), a star (the most subtrees pending at once: all but the
+// root), a complete binary tree, a caterpillar, a broom, a spider, and random trees, bushy
+// (each parent drawn from all earlier nodes) and deep (from the last three).
+std::vector<Tree> smallShapes(int nodes, Rng& rng) {
+    std::vector<Tree> all{path(nodes), spider(nodes - 1, 1)};
+    Tree binary;
+    for (int v = 1; v < nodes; ++v) binary.add((v - 1) / 2);
+    all.push_back(binary);
+    Tree caterpillar;
+    for (int spine = 0; caterpillar.size() < nodes;) {
+        caterpillar.add(spine);
+        if (caterpillar.size() < nodes) spine = caterpillar.add(spine);
+    }
+    all.push_back(caterpillar);
+    Tree broom;
+    broom.addLeaves(broom.addPath(0, nodes / 2), nodes - 1 - nodes / 2);
+    all.push_back(broom);
+    Tree legs;
+    while (legs.size() < nodes) legs.addPath(0, std::min(3, nodes - legs.size()));
+    all.push_back(legs);
+    for (int deep = 0; deep < 2; ++deep)
+        for (int i = 0; i < 2; ++i) {
             Tree t;
-            for (const Tree& branch : increasingTrees(s)) t.graft(0, branch);
+            for (int v = 1; v < nodes; ++v) {
+                const int choices = deep ? std::min(v, 3) : v;
+                t.add(v - 1 - static_cast<int>(rng() % static_cast<uint64_t>(choices)));
+            }
+            all.push_back(t);
+        }
+    return all;
+}
+
+// kSmallComponent = 64: components of up to 64 nodes are counted in one pass, larger ones
+// decomposed. Each shape of 64 and of 65 nodes hangs from a hub, as a branch below the centroid
+// (entered at its root) and as the branch above one (each shape, entered at each of its nodes,
+// leads to a centroid that holds as many leaves again); then paths and spiders whose branches
+// have 64 or 65 nodes.
+void smallComponentRows(std::vector<Row>& rows) {
+    for (int s : {64, 65}) {
+        const std::string side =
+            s == 64 ? "SmallComponent_AtLimit_64_" : "SmallComponent_PastLimit_65_";
+        auto belowHub = [s] {
+            Rng rng(static_cast<uint64_t>(s));
+            Tree t;
+            for (const Tree& branch : smallShapes(s, rng)) t.graft(0, branch);
             return t;
         };
         auto aboveCentroid = [s] {
+            Rng rng(static_cast<uint64_t>(s));
             Tree t;
-            for (const Tree& branch : increasingTrees(s))
+            for (const Tree& branch : smallShapes(s, rng))
                 for (int entry = 0; entry < s; ++entry) {
                     // entry joined to the hub, the branch's root to a centroid of s leaves: the
                     // branch with one more node, rerooted at entry
@@ -297,7 +313,7 @@ void tinyRows(std::vector<Row>& rows) {
                        Sets sets) {
             rows.push_back({side + shape, Want::Answer, [make, entry, ids, sets, s] {
                                 Rng rng(static_cast<uint64_t>(100 + s));
-                                return written(caseOf(make(), entry, ids, sets, 1000000007, rng));
+                                return written(caseOf(make(), entry, ids, sets, kPrime18, rng));
                             }});
         };
         add("BelowHub_AllInBoth", belowHub, 0, Ids::Ordered, Sets::AllInBoth);
@@ -682,7 +698,7 @@ void sparseEndsRows(std::vector<Row>& rows) {
 
 std::vector<Row> allRows() {
     std::vector<Row> rows;
-    for (auto part : {smallBranchRows, tinyRows, jumpRows, shortRunRows, quickDigitsRows,
+    for (auto part : {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, quickDigitsRows,
                       loadBytesRows, blockRows, chunkRows, batchRows, shownRows, sparseEndsRows})
         part(rows);
     return rows;
