@@ -1020,6 +1020,11 @@ static void layOut() {
 // tables: a component's entries are dead once it is copied, so the next level
 // but one can write over them.
 
+// Components of at most kSmallComponent nodes are not decomposed but counted in
+// one pass (see smallPairs); dnc takes only larger ones. The pass's four tables
+// of kSmallComponent + 1 sums, 8 KiB, stay in the first-level cache.
+constexpr int32_t kSmallComponent = 256;
+
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
 static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chainLen - 1]
@@ -1083,13 +1088,19 @@ static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 // depths raised by lift, and returns the next free entry there. The sizes stay
 // as they are: a subtree that does not hold the centroid keeps its nodes.
 //
-// A run of at most kShortRun entries is copied as exactly kShortRun entries
-// while the next level's entries up to `room` are free: the extra ones are
-// written again before anything reads them, since a step writes every entry of
-// its span in order. That copy has no branch on the run's length, which would
-// be mispredicted about once per run where short runs of varying length abound
-// (the leaves along a caterpillar's spine). The tables have room for a read of
-// kShortRun entries from any entry.
+// A run of at most kShortRun entries is copied as exactly kShortRun entries:
+// the extra ones are written again before anything reads them, since a step
+// writes every entry of its span in order, and the span's last copy, of the
+// entries below the centroid, is no short run. That copy has no branch on the
+// run's length, which would be mispredicted about once per run where short
+// runs of varying length abound (the leaves along a caterpillar's spine). The
+// tables have room for a read of kShortRun entries from any entry.
+//
+// The spill stays in the span: a decomposed component has s > kSmallComponent
+// nodes, and the centroid's subtree more than s / 2, so the entries below the
+// centroid, at least (kSmallComponent + 1) / 2 of them, follow every other
+// copy, and the last copy takes at least kShortRun entries.
+static_assert((kSmallComponent + 1) / 2 >= kShortRun, "a spill is written over in the span");
 
 // Copies exactly kShortRun entries from `from` to the next level's entry `at`,
 // adding shift to their words. All loads come before all stores, and with GNU
@@ -1115,10 +1126,9 @@ SQDIST_INLINE static void copyRun(int32_t from, int32_t at, int32_t shift) {
     memcpy(nw + at, &words, sizeof words);
 }
 
-SQDIST_INLINE static int32_t copy(int32_t from, int32_t to, int32_t lift, int32_t at,
-                                  int32_t room) {
+SQDIST_INLINE static int32_t copy(int32_t from, int32_t to, int32_t lift, int32_t at) {
     const int32_t count = to - from, shift = lift * (1 << kDepthShift);
-    if (count <= kShortRun && at + kShortRun <= room) {
+    if (count <= kShortRun) {
         copyRun(from, at, shift);
     } else {
         const int32_t* SQDIST_RESTRICT const size = sz + from;
@@ -1195,49 +1205,50 @@ static void combine() {
     newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
 }
 
-// Small components end the decomposition. One pass over a component's run, from
-// its last entry to its first, counts all of its pairs in time linear in its
-// size, where decomposing it would copy it once for each level below. Each
-// entry's subtree is summed once all of its children's are: the counts, depth
-// sums and squared-depth sums of its P and Q nodes, depths taken from the entry
-// itself. The finished subtrees wait on a stack, the one that starts first on
-// top, and the children of entry i are exactly those on top that start before
-// i + size[i]. Moving a child's sums one edge down, d -> d + 1, turns S into
-// S + 2 sum + cnt and sum into sum + cnt; the pairs between it and the part of
-// i merged so far meet at i, and count like two branches at a centroid (see
-// combine).
+// Small components end the decomposition: one pass over a component's run
+// counts all of its pairs in time linear in its size, where decomposing it
+// would copy it once for each level below. With depths d from the entry node
+// and l the deepest common ancestor of x and y, dist = d(x) + d(y) - 2 d(l), so
+//   sum dist^2 = cntQ SP + cntP SQ + 2 P Q + sum (4 d(l)^2 - 4 d(l) (d(x) + d(y)))
+// over the x in P and y in Q of the component. Both sums over l fall to the
+// nodes v other than the entry node: d(l) counts the nodes v at depths 1 ..
+// d(l) on the way from the entry node to l, d(l)^2 sums their 2 d(v) - 1, and
+// a pair meets such a v exactly when both of its ends lie in v's subtree. So,
+// with cntP(v), P(v), ... taken over v's subtree,
+//   sum 4 d(l)^2 - ... = 4 sum_v ((2 d(v) - 1) cntP(v) cntQ(v) - P(v) cntQ(v) - cntP(v) Q(v)).
+// A subtree is the run v .. v + size[v] - 1, so its counts and depth sums are
+// differences of prefix sums over the run.
 //
-// The pending subtrees are disjoint and none holds the entry being summed, so
-// the stack holds at most kSmallComponent - 1 of them (a star entered at its
-// centre has them all). Every value counts a part of the component's pairs, so
-// like the answer it fits in 64 bits.
-constexpr int32_t kSmallComponent = 64;
-constexpr int32_t kMostPending = kSmallComponent - 1;
-
-struct Sums {
-    u64 cntP, cntQ, P, Q, SP, SQ;
-};
+// The terms subtracted make the running sum wrap around, but unsigned
+// arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
+// pairs, is below 2^64 (see pathSumFits): so it comes out exact.
+constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
 
 static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
-    Sums pending[kMostPending];
-    int32_t startOf[kMostPending];
-    int32_t top = 0;
-    u64 sum = 0;
-    for (int32_t i = r + s - 1; i >= r; --i) {
-        Sums a{
-            static_cast<u64>(word[i] & kInP), static_cast<u64>((word[i] & kInQ) >> 1), 0, 0, 0, 0};
-        const int32_t end = i + size[i];
-        while (top > 0 && startOf[top - 1] < end) {
-            Sums b = pending[--top];
-            b.SP += 2 * b.P + b.cntP, b.SQ += 2 * b.Q + b.cntQ;
-            b.P += b.cntP, b.Q += b.cntQ;
-            sum += a.cntQ * b.SP + a.cntP * b.SQ + b.cntQ * a.SP + b.cntP * a.SQ +
-                   2 * (a.P * b.Q + b.P * a.Q);
-            a.cntP += b.cntP, a.cntQ += b.cntQ, a.P += b.P, a.Q += b.Q, a.SP += b.SP, a.SQ += b.SQ;
-        }
-        pending[top] = a, startOf[top] = i, ++top;
+    // upTo...[i]: over the entries r .. r + i - 1
+    u64 upToCntP[kPrefixEntries], upToCntQ[kPrefixEntries];
+    u64 upToP[kPrefixEntries], upToQ[kPrefixEntries];
+    upToCntP[0] = upToCntQ[0] = upToP[0] = upToQ[0] = 0;
+    u64 SP = 0, SQ = 0;
+    size += r, word += r;
+    for (int32_t i = 0; i < s; ++i) {
+        const auto wi = static_cast<uint32_t>(word[i]);
+        const u64 d = wi >> kDepthShift, inP = wi & kInP, inQ = (wi & kInQ) >> 1;
+        const u64 maskP = 0 - inP, maskQ = 0 - inQ;
+        upToCntP[i + 1] = upToCntP[i] + inP, upToCntQ[i + 1] = upToCntQ[i] + inQ;
+        upToP[i + 1] = upToP[i] + (d & maskP), upToQ[i + 1] = upToQ[i] + (d & maskQ);
+        SP += d * d & maskP, SQ += d * d & maskQ;
     }
-    return sum;
+    const u64 sum = upToCntQ[s] * SP + upToCntP[s] * SQ + 2 * upToP[s] * upToQ[s];
+    u64 byAncestor = 0;
+    for (int32_t v = 1; v < s; ++v) {
+        const int32_t end = v + size[v];
+        const u64 d = static_cast<uint32_t>(word[v]) >> kDepthShift;
+        const u64 cntP = upToCntP[end] - upToCntP[v], cntQ = upToCntQ[end] - upToCntQ[v];
+        const u64 P = upToP[end] - upToP[v], Q = upToQ[end] - upToQ[v];
+        byAncestor += (2 * d - 1) * cntP * cntQ - P * cntQ - cntP * Q;
+    }
+    return sum + 4 * byAncestor;
 }
 
 // The step at one level reads that level's tables and writes the next one's
@@ -1276,25 +1287,22 @@ SQDIST_INLINE static int32_t copyAboveFirstChildren(int32_t r, int32_t s, int32_
         nword[r + j] = (j << kDepthShift) + (word[c - 1 - j] & (kInP | kInQ));
     }
     int32_t at = r + chainLen;
-    const int32_t depthR = word[r] >> kDepthShift, room = r + s - 1;
-    const int32_t above = s - size[c]; // the entries of the branch above c
-    if (above == chainLen) return at;  // a bare path
-    // When c's other entries leave room for a spill past this branch, a run of
-    // at most kShortRun entries is copied whole without a check, its depths
-    // lowered by 2 more for each node further down the path.
+    const int32_t depthR = word[r] >> kDepthShift;
+    if (s - size[c] == chainLen) return at; // a bare path
+    // Runs of at most kShortRun entries are copied whole without a check, their
+    // depths lowered by 2 more for each node further down the path, up to the
+    // first longer one.
+    const int32_t step = 2 * (1 << kDepthShift);
+    int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
     int32_t a = r;
-    if (r + above + kShortRun <= room) {
-        const int32_t step = 2 * (1 << kDepthShift);
-        int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
-        for (; a < c; ++a, shift -= step) {
-            const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
-            if (count > kShortRun) break;
-            copyRun(from, at, shift);
-            at += count;
-        }
+    for (; a < c; ++a, shift -= step) {
+        const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
+        if (count > kShortRun) break;
+        copyRun(from, at, shift);
+        at += count;
     }
     for (; a < c; ++a)
-        at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at, room);
+        at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at);
     return at;
 }
 
@@ -1314,8 +1322,8 @@ SQDIST_INLINE static int32_t copyAboveAnyPath(int32_t r, int32_t s, int32_t c) {
     for (int32_t i = 0; i < chainLen; ++i) {
         const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
         const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
-        at = copy(a + 1, below, lift, at, r + s - 1);
-        at = copy(below + size[below], a + size[a], lift, at, r + s - 1);
+        at = copy(a + 1, below, lift, at);
+        at = copy(below + size[below], a + size[a], lift, at);
     }
     return at;
 }
@@ -1357,18 +1365,22 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
 
 SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level);
 
-// Takes each branch, the next level's entries r .. end - 1, in turn. A small
-// branch is cheaper counted in one pass than decomposed, and one node holds no
-// pair.
+// Counts the pairs of the component of s nodes whose run starts at entry r of
+// the given level: a large one is decomposed, a small one is cheaper counted in
+// one pass, and one node holds no pair.
+SQDIST_INLINE static void solve(int32_t r, int32_t s, int32_t level) {
+    if (s > kSmallComponent)
+        dnc(r, level);
+    else if (s > 1)
+        ans += smallPairs(levelSz[level & 1], levelW[level & 1], r, s);
+}
+
+// Takes each branch, the next level's entries r .. end - 1, in turn.
 SQDIST_INLINE static void descend(int32_t r, int32_t end, int32_t level) {
     const int32_t* const size = levelSz[~level & 1];
-    const int32_t* const word = levelW[~level & 1];
     for (int32_t g = r; g < end;) {
         const int32_t branch = size[g]; // read before the step below writes over it
-        if (branch > kSmallComponent)
-            dnc(g, level + 1);
-        else if (branch > 1)
-            ans += smallPairs(size, word, g, branch);
+        solve(g, branch, level + 1);
         g += branch;
     }
 }
@@ -1381,7 +1393,7 @@ SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
     const int32_t s = sz[r];
     const int32_t c = centroid(r, s >> 1);
     const int32_t aboveEnd = copyAbove(r, s, c);
-    const int32_t end = copy(c + 1, c + sz[c], -((w[c] >> kDepthShift) + 1), aboveEnd, r + s - 1);
+    const int32_t end = copy(c + 1, c + sz[c], -((w[c] >> kDepthShift) + 1), aboveEnd);
     countPairs(c, r, aboveEnd, end);
     descend(r, end, level);
 }
@@ -1463,7 +1475,7 @@ int main(int argc, char** argv) {
         peel(); // a tree now: the careful reader has rejected anything else
     }
     layOut();
-    dnc(0, 0);
+    solve(0, ne + 1, 0);
     printAnswer();
     return 0;
 }

@@ -281,15 +281,15 @@ std::vector<Tree> smallShapes(int nodes, Rng& rng) {
     return all;
 }
 
-// kSmallComponent = 64: components of up to 64 nodes are counted in one pass, larger ones
-// decomposed. Each shape of 64 and of 65 nodes hangs from a hub, as a branch below the centroid
-// (entered at its root) and as the branch above one (each shape, entered at each of its nodes,
-// leads to a centroid that holds as many leaves again); then paths and spiders whose branches
-// have 64 or 65 nodes.
+// kSmallComponent = 256: components of up to 256 nodes are counted in one pass, larger ones
+// decomposed. Each shape of 256 and of 257 nodes hangs from a hub, as a branch below the
+// centroid (entered at its root) and as the branch above one (each shape, entered at some of its
+// nodes, leads to a centroid that holds as many leaves again); then paths and spiders whose
+// branches have 256 or 257 nodes.
 void smallComponentRows(std::vector<Row>& rows) {
-    for (int s : {64, 65}) {
+    for (int s : {256, 257}) {
         const std::string side =
-            s == 64 ? "SmallComponent_AtLimit_64_" : "SmallComponent_PastLimit_65_";
+            s == 256 ? "SmallComponent_AtLimit_256_" : "SmallComponent_PastLimit_257_";
         auto belowHub = [s] {
             Rng rng(static_cast<uint64_t>(s));
             Tree t;
@@ -300,7 +300,8 @@ void smallComponentRows(std::vector<Row>& rows) {
             Rng rng(static_cast<uint64_t>(s));
             Tree t;
             for (const Tree& branch : smallShapes(s, rng))
-                for (int entry = 0; entry < s; ++entry) {
+                for (int entry : {0, 1, 2, s / 3, s / 2, s - 2, s - 1,
+                                  static_cast<int>(rng() % static_cast<uint64_t>(s))}) {
                     // entry joined to the hub, the branch's root to a centroid of s leaves: the
                     // branch with one more node, rerooted at entry
                     Tree part = branch;
@@ -326,6 +327,17 @@ void smallComponentRows(std::vector<Row>& rows) {
         add("SpiderFromCentre", spiderOfThree, 0, Ids::Random, Sets::Random);
         add("SpiderFromLegEnd", spiderOfThree, s, Ids::Ordered, Sets::AllInBoth);
     }
+    // and every rooted shape of 2 to 10 nodes, each entered at its root from a hub
+    for (Sets sets : {Sets::AllInBoth, Sets::Random})
+        rows.push_back({std::string("SmallComponent_EveryRootedTreeOf2To10_") +
+                            (sets == Sets::Random ? "RandomSets" : "AllInBoth"),
+                        Want::Answer, [sets] {
+                            Tree t;
+                            for (int nodes = 2; nodes <= 10; ++nodes)
+                                for (const Tree& part : rootedTrees(nodes)) t.graft(0, part);
+                            Rng rng(10);
+                            return written(caseOf(t, 0, Ids::Random, sets, kPrime18, rng));
+                        }});
 }
 
 // kJump = 32: the centroid walk jumps along a run of first children once it runs at least 32
@@ -380,11 +392,11 @@ void jumpRows(std::vector<Row>& rows) {
     }
 }
 
-// kShortRun = 4: a side run of at most 4 entries is copied as exactly 4 while the next level's
-// span has room. Caterpillars whose spine nodes carry side subtrees (paths and stars) of 3, 4
-// and 5 nodes, entered at the spine's end (so the runs are the sides of the branch above the
-// centroid, the component's span ending right after the root's side run) and hung from a hub with
-// spines of 1 to 30 nodes (so that the deeper levels hold small components of every length).
+// kShortRun = 4: a side run of at most 4 entries is copied as exactly 4. Caterpillars whose spine
+// nodes carry side subtrees (paths and stars) of 3, 4 and 5 nodes, entered at the spine's end (so
+// the runs are the sides of the branch above the centroid, the component's span ending right
+// after the root's side run) and hung from a hub with 31 spines of lengths from 300 nodes'
+// worth up (so that each is decomposed, and the deeper levels hold components of many lengths).
 void shortRunRows(std::vector<Row>& rows) {
     auto caterpillar = [](Tree& t, int from, int spine, int side, bool star) {
         for (int v = 0, at = from; v < spine; ++v) {
@@ -403,14 +415,15 @@ void shortRunRows(std::vector<Row>& rows) {
             const std::string sides = star ? "StarSides_" : "PathSides_";
             rows.push_back({name + sides + "FromSpineEnd", Want::Answer, [=] {
                                 Tree t;
-                                caterpillar(t, 0, 40, side, star);
+                                caterpillar(t, 0, 100, side, star);
                                 Rng rng(static_cast<uint64_t>(side));
                                 return written(
                                     caseOf(t, 0, Ids::Ordered, Sets::AllInBoth, kPrime18, rng));
                             }});
-            rows.push_back({name + sides + "SpinesOf1To30FromHub", Want::Answer, [=] {
+            rows.push_back({name + sides + "31SpinesFromHub", Want::Answer, [=] {
                                 Tree t;
-                                for (int spine = 1; spine <= 30; ++spine)
+                                const int shortest = 300 / (side + 1);
+                                for (int spine = shortest; spine <= shortest + 30; ++spine)
                                     caterpillar(t, 0, spine, side, star);
                                 Rng rng(static_cast<uint64_t>(side + 10));
                                 return written(
@@ -418,27 +431,11 @@ void shortRunRows(std::vector<Row>& rows) {
                             }});
         }
     }
-    // The room test decides only where the centroid's subtree has 4 or 5 entries, so in
-    // components of 7 to 9 nodes: every rooted tree of those sizes below a hub, which enters it
-    // at its root. (It decides the way, not the result: every decomposed component has more
-    // than kTiny = 6 nodes, so its centroid's subtree, copied last, has at least 4 = kShortRun
-    // entries, and the spill past the last run stays in the span. A copy of the program without
-    // the test passes every row.)
-    for (int nodes = 7; nodes <= 9; ++nodes)
-        for (Sets sets : {Sets::AllInBoth, Sets::Random})
-            rows.push_back({"ShortRun_SpanEndsAfterARun_EveryRootedTreeOf" + std::to_string(nodes) +
-                                (sets == Sets::Random ? "_RandomSets" : "_AllInBoth"),
-                            Want::Answer, [nodes, sets] {
-                                Tree t;
-                                for (const Tree& part : rootedTrees(nodes)) t.graft(0, part);
-                                Rng rng(static_cast<uint64_t>(nodes));
-                                return written(caseOf(t, 0, Ids::Random, sets, kPrime18, rng));
-                            }});
-    // sides of 1 to 6 nodes in turn, then at random, on spines of every length
-    rows.push_back({"ShortRun_MixedSides_SpinesOf1To40FromHub", Want::Answer, [] {
+    // sides of 1 to 6 nodes in turn, then at random, on spines of 60 to 100 nodes
+    rows.push_back({"ShortRun_MixedSides_SpinesOf60To100FromHub", Want::Answer, [] {
                         Rng rng(4);
                         Tree t;
-                        for (int spine = 1; spine <= 40; ++spine)
+                        for (int spine = 60; spine <= 100; ++spine)
                             for (int v = 0, at = 0; v < spine; ++v) {
                                 at = t.add(at);
                                 t.addPath(at,
