@@ -1027,11 +1027,15 @@ constexpr int32_t kSmallComponent = 256;
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
-static int32_t chainLen;  // the centroid walk's path is chain[0] .. chain[chainLen - 1]
+static int32_t runs;      // the centroid walk's path is `runs` runs, see centroid
 
 // Walks from the entry node v towards the child holding more than half of the
 // component's nodes, and returns the node where no child does: a centroid, the
-// one nearer to the entry node when there are two. Records the path above it.
+// one nearer to the entry node when there are two. Records the path above it
+// as runs of first children: run k starts at entry chain[k] and goes down first
+// children, each the next entry, to the parent of the next run's start (or of
+// the centroid, after the last run), which is a later child. A run's length is
+// thus the difference of the depths where it and the next one start.
 //
 // Long runs of first children (a path, a spine) are crossed in jumps: entry
 // v + k is the k-th first child down from v exactly when it holds more than
@@ -1045,7 +1049,8 @@ static bool onFirstChildRun(int32_t v, int32_t k, int32_t half) {
 }
 
 static int32_t centroid(int32_t v, int32_t half) {
-    chainLen = 0;
+    runs = 0;
+    chain[runs++] = v;
     for (;;) {
         if (onFirstChildRun(v, kJump, half)) {
             int32_t lo = kJump, hi = 2 * kJump; // on the run at lo, off it at hi
@@ -1054,16 +1059,18 @@ static int32_t centroid(int32_t v, int32_t half) {
                 const int32_t mid = lo + (hi - lo) / 2;
                 (onFirstChildRun(v, mid, half) ? lo : hi) = mid;
             }
-            for (int32_t k = 0; k < lo; ++k) chain[chainLen + k] = v + k;
-            chainLen += lo, v += lo;
+            v += lo;
         }
         // The children after u hold end - u entries between them; once that is
         // no more than half, none of them can be the heavy one.
         const int32_t end = v + sz[v];
         int32_t u = v + 1;
         while (end - u > half && sz[u] <= half) u += sz[u];
-        if (end - u <= half) return v;
-        chain[chainLen++] = v;
+        if (end - u <= half) {
+            runs -= chain[runs - 1] == v; // the centroid starts no run of the path above it
+            return v;
+        }
+        if (u != v + 1) chain[runs++] = u;
         v = u;
     }
 }
@@ -1273,64 +1280,45 @@ SQDIST_INLINE static void aimAt(int32_t level) {
 //
 // In preorder a_j's subtree is a_j, its children's subtrees before the one on
 // the path, that one (the rest of the path with its subtrees), then its
-// children's subtrees after it. When the walk took the first child at every
-// node, the path is the entries r .. c - 1 and every other subtree lies after
-// c's, the subtrees of a node after those of its child on the path: the common
-// case (a path, a spine) gets a copy that needs no list of the path.
-SQDIST_INLINE static int32_t copyAboveFirstChildren(int32_t r, int32_t s, int32_t c) {
-    const int32_t* SQDIST_RESTRICT const size = sz;
-    const int32_t* SQDIST_RESTRICT const word = w;
-    int32_t* SQDIST_RESTRICT const nsize = nsz;
-    int32_t* SQDIST_RESTRICT const nword = nw;
-    for (int32_t j = 0; j < chainLen; ++j) {
-        nsize[r + j] = s - size[c - j];
-        nword[r + j] = (j << kDepthShift) + (word[c - 1 - j] & (kInP | kInQ));
-    }
-    int32_t at = r + chainLen;
-    const int32_t depthR = word[r] >> kDepthShift;
-    if (s - size[c] == chainLen) return at; // a bare path
-    // Runs of at most kShortRun entries are copied whole without a check, their
-    // depths lowered by 2 more for each node further down the path, up to the
-    // first longer one.
-    const int32_t step = 2 * (1 << kDepthShift);
-    int32_t shift = (c - 1 - r - depthR) * (1 << kDepthShift); // lift at a = r
-    int32_t a = r;
-    for (; a < c; ++a, shift -= step) {
-        const int32_t from = a + 1 + size[a + 1], count = a + size[a] - from;
-        if (count > kShortRun) break;
-        copyRun(from, at, shift);
-        at += count;
-    }
-    for (; a < c; ++a)
-        at = copy(a + 1 + size[a + 1], a + size[a], c - 1 - a - (depthR + a - r), at);
-    return at;
-}
-
-SQDIST_INLINE static int32_t copyAboveAnyPath(int32_t r, int32_t s, int32_t c) {
-    const int32_t* SQDIST_RESTRICT const size = sz;
-    const int32_t* SQDIST_RESTRICT const word = w;
-    int32_t* SQDIST_RESTRICT const nsize = nsz;
-    int32_t* SQDIST_RESTRICT const nword = nw;
-    int32_t belowSize = size[c];
-    for (int32_t j = 0; j < chainLen; ++j) {
-        const int32_t a = chain[chainLen - 1 - j];
-        nsize[r + j] = s - belowSize;
-        nword[r + j] = (j << kDepthShift) + (word[a] & (kInP | kInQ));
-        belowSize = size[a];
-    }
-    int32_t at = r + chainLen;
-    for (int32_t i = 0; i < chainLen; ++i) {
-        const int32_t a = chain[i], below = i + 1 < chainLen ? chain[i + 1] : c;
-        const int32_t lift = chainLen - 1 - i - (word[a] >> kDepthShift);
-        at = copy(a + 1, below, lift, at);
-        at = copy(below + size[below], a + size[a], lift, at);
-    }
-    return at;
-}
-
+// children's subtrees after it. Inside a run of first children nothing comes
+// before the path's child, so each node's other subtrees are one range of
+// entries; only a run's last node has two. Along the path the lift, from a
+// node's depth below the entry node to its depth in the new rooting, falls by
+// 2 a node.
 SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
-    if (chainLen == 0) return r;
-    return chainLen == c - r ? copyAboveFirstChildren(r, s, c) : copyAboveAnyPath(r, s, c);
+    const int32_t* SQDIST_RESTRICT const size = sz;
+    const int32_t* SQDIST_RESTRICT const word = w;
+    int32_t* SQDIST_RESTRICT const nsize = nsz;
+    int32_t* SQDIST_RESTRICT const nword = nw;
+    const int32_t depthR = word[r] >> kDepthShift, pathLen = (word[c] >> kDepthShift) - depthR;
+    auto lastOfRun = [&](int32_t start, int32_t next) {
+        return start + (word[next] >> kDepthShift) - (word[start] >> kDepthShift) - 1;
+    };
+    // The path, a_0 first: the runs from the last one, each from its last node up.
+    for (int32_t k = runs - 1, j = 0, below = c; k >= 0; --k) {
+        const int32_t start = chain[k], last = lastOfRun(start, below);
+        nsize[r + j] = s - size[below];
+        nword[r + j] = (j << kDepthShift) + (word[last] & (kInP | kInQ));
+        for (int32_t i = 1; i <= last - start; ++i) {
+            nsize[r + j + i] = s - size[last + 1 - i];
+            nword[r + j + i] = ((j + i) << kDepthShift) + (word[last - i] & (kInP | kInQ));
+        }
+        j += last - start + 1, below = start;
+    }
+    int32_t at = r + pathLen;
+    if (s - size[c] == pathLen) return at; // a bare path, or no branch at all
+    // The other subtrees, the entry node's first. Inside a run the path goes on
+    // at the next entry, so all of a node's other subtrees come after it.
+    for (int32_t k = 0, lift = pathLen - 1 - depthR; k < runs; ++k) {
+        const int32_t start = chain[k], next = k + 1 < runs ? chain[k + 1] : c;
+        const int32_t last = lastOfRun(start, next);
+        for (int32_t a = start; a < last; ++a, lift -= 2)
+            at = copy(a + 1 + size[a + 1], a + size[a], lift, at);
+        at = copy(last + 1, next, lift, at);
+        at = copy(next + size[next], last + size[last], lift, at);
+        lift -= 2;
+    }
+    return at;
 }
 
 // Counts the pairs whose paths pass through c: those between c and each branch
