@@ -78,6 +78,10 @@ const ShapeCase kCases[] = {
     {"caterpillar-ordered", Shape::Caterpillar, true, false, 0x5eed0008},
     // Small trees come in thousands from test pipelines: here the fixed costs show.
     {"random-1000", Shape::Random, false, true, 0x5eed0009, 1000},
+    // Deep without a spine: each node hangs from one of the three before it.
+    {"deep-random", Shape::DeepRandom, false, true, 0x5eed000a},
+    // Three legs of a third of the nodes each, entered at the centre.
+    {"spider", Shape::Spider, false, true, 0x5eed000b},
 };
 
 treegen::Case makeCase(const ShapeCase& sc) {
@@ -292,7 +296,7 @@ void usage(FILE* to, const char* argv0) {
                  "                    (default %s)\n"
                  "  --shape NAME      run only this shape (repeatable): path random star binary\n"
                  "                    caterpillar broom path-random caterpillar-ordered\n"
-                 "                    random-1000\n"
+                 "                    random-1000 deep-random spider\n"
                  "  --raw             also print every pair's two times\n"
                  "  --sqdist PATH     the program to time (default %s)\n"
                  "  --baseline PATH   the program to compare it with (default %s)\n"
