@@ -10,6 +10,7 @@
 // Files past 2 GiB open and seek on 32-bit targets too.
 #define _FILE_OFFSET_BITS 64
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -847,10 +848,19 @@ SQDIST_INLINE static bool fastToken(int64_t& value) {
     return true;
 }
 
-SQDIST_INLINE static bool fastId(int32_t& id) {
-    int64_t v;
-    if (!fastToken(v) || static_cast<u64>(v) > kMaxId) return false;
-    id = static_cast<int32_t>(v);
+// Hands the next `count` tokens to take, each as an id, a batch at a time, or
+// returns false at a token that is no id or when the file ends first.
+template <typename Take> static bool fastIds(int64_t count, Take take) {
+    while (count > 0) {
+        if (valueAt == valueCount && !scanBatch()) return false;
+        const auto have = static_cast<int32_t>(std::min<int64_t>(valueCount - valueAt, count));
+        const int64_t* const value = values + valueAt;
+        for (int32_t i = 0; i < have; ++i) {
+            if (static_cast<u64>(value[i]) > kMaxId) return false;
+            take(static_cast<int32_t>(value[i]));
+        }
+        valueAt += have, count -= have;
+    }
     return true;
 }
 
@@ -870,24 +880,16 @@ static bool readFast() {
         return false;
     const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
     if (total > kMaxId) return false; // more edges than a forest on M ids can have
-    for (int64_t i = 0; i < total; ++i) {
-        int32_t u, v;
-        if (!fastId(u) || !fastId(v)) return false;
-        edges[2 * i] = u, edges[2 * i + 1] = v;
-        link(u, v);
-    }
+    int32_t end = 0;                  // edge ends read
+    const bool read = fastIds(2 * total, [&end](int32_t id) {
+        edges[end] = id;
+        if (end & 1) link(edges[end - 1], id);
+        ++end;
+    });
+    if (!read) return false;
     ne = static_cast<int32_t>(total);
-    for (int32_t i = 0; i < m; ++i) {
-        int32_t x;
-        if (!fastId(x)) return false;
-        join(x, kInP);
-    }
-    for (int32_t i = 0; i < k; ++i) {
-        int32_t y;
-        if (!fastId(y)) return false;
-        join(y, kInQ);
-    }
-    return true;
+    return fastIds(m, [](int32_t x) { join(x, kInP); }) &&
+           fastIds(k, [](int32_t y) { join(y, kInQ); });
 }
 
 // Forgets whatever the fast reader took in, for the careful one to start afresh.
@@ -1021,8 +1023,8 @@ static void layOut() {
 // but one can write over them.
 
 // Components of at most kSmallComponent nodes are not decomposed but counted in
-// one pass (see smallPairs); dnc takes only larger ones. The pass's four tables
-// of kSmallComponent + 1 sums, 8 KiB, stay in the first-level cache.
+// one pass (see smallPairs); dnc takes only larger ones. At this size the
+// pass's four tables of prefix sums stay in the first-level cache.
 constexpr int32_t kSmallComponent = 256;
 
 static int32_t *sz, *w;   // the level being decomposed
