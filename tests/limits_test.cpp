@@ -249,9 +249,9 @@ void smallBranchRows(std::vector<Row>& rows) {
 }
 
 // Trees of `nodes` nodes in shapes that take the one-pass count of a small component to its
-// extremes: a path (the deepest sums), a star (the most subtrees pending at once: all but the
-// root), a complete binary tree, a caterpillar, a broom, a spider, and random trees, bushy
-// (each parent drawn from all earlier nodes) and deep (from the last three).
+// extremes: a path (the deepest nodes and the longest subtrees), a star (every subtree but the
+// root's a single entry), a complete binary tree, a caterpillar, a broom, a spider, and random
+// trees, bushy (each parent drawn from all earlier nodes) and deep (from the last three).
 std::vector<Tree> smallShapes(int nodes, Rng& rng) {
     std::vector<Tree> all{path(nodes), spider(nodes - 1, 1)};
     Tree binary;
