@@ -1024,7 +1024,8 @@ static void layOut() {
 
 // Components of at most kSmallComponent nodes are not decomposed but counted in
 // one pass (see smallPairs); dnc takes only larger ones. At this size the
-// pass's four tables of prefix sums stay in the first-level cache.
+// pass's four tables of prefix sums take at most 16 KiB of stack, half of a
+// 32 KiB first-level data cache.
 constexpr int32_t kSmallComponent = 256;
 
 static int32_t *sz, *w;   // the level being decomposed
@@ -1232,6 +1233,8 @@ static void combine() {
 // arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
 // pairs, is below 2^64 (see pathSumFits): so it comes out exact.
 constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
+static_assert(4 * sizeof(u64) * kPrefixEntries <= 16 * 1024,
+              "the pass's tables take 16 KiB at most");
 
 static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
     // upTo...[i]: over the entries r .. r + i - 1
