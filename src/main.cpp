@@ -104,18 +104,16 @@ static_assert(pathSumFits(M), "the largest possible sum fits in 64 bits");
 //   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
 //   bits 17..34  d, its degree (below 2^18: two per loop, at most 100009 edges),
 //   bits 35..51  s, its subtree's size minus one, filled in by the peeling,
-//   bits 52..53  its set flags, kInP | kInQ,
-// so that a node costs one cache access wherever it is touched.
-constexpr int kDShift = 17, kSShift = 35, kFlagShift = 52;
+// so that a node costs one cache access wherever the tree is taken apart.
+constexpr int kDShift = 17, kSShift = 35;
 constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
 constexpr u64 kXMask = (u64{1} << 17) - 1, kDMask = (u64{1} << 18) - 1, kSMask = kXMask;
 // The fast reader links at most kMaxId edges (more cannot be a forest), and a
 // loop adds 2 to its node's degree; ids, and subtree sizes minus one, are at
-// most kMaxId; the flags end below bit 64.
+// most kMaxId, and s ends below bit 64.
 static_assert(kMaxId <= kXMask && 2 * u64{kMaxId} <= kDMask, "x and d hold every id and degree");
-static_assert(kDShift == 17 && kSShift == kDShift + 18 && kFlagShift == kSShift + 17,
+static_assert(kDShift == 17 && kSShift == kDShift + 18 && kSShift + 17 <= 64,
               "the fields do not overlap");
-static_assert(kFlagShift + 2 <= 64, "both flags fit in the word");
 static int32_t xOf(u64 word) {
     return static_cast<int32_t>(word & kXMask);
 }
@@ -124,9 +122,6 @@ static int32_t dOf(u64 word) {
 }
 static int32_t sOf(u64 word) {
     return static_cast<int32_t>((word >> kSShift) & kSMask);
-}
-static int32_t flagsOf(u64 word) {
-    return static_cast<int32_t>(word >> kFlagShift);
 }
 
 // Storage. All tables live in one arena that asks for a 2 MiB page: on a
@@ -158,6 +153,10 @@ static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
 static int32_t ne;     // how many edges were read
 constexpr int32_t kInP = 1, kInQ = 2;
+// Each id's set flags, kInP | kInQ, apart from the node words: the sets' ids
+// come in any order, and a table of one byte an id stays in the cache where
+// the node words would not.
+static unsigned char inSets[M];
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
               "a level word holds any depth and both flags");
@@ -167,6 +166,9 @@ static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) 
 static int32_t* edges;
 static int32_t* up;
 static_assert(sizeof(int32_t) * 2 * kMaxId <= kLevelBytes, "the edges of a forest fit levelR");
+// With at most kSparseEnds edge ends, the peeling finds the first leaves among
+// them rather than among all M ids (see peel), and the readers keep them.
+constexpr int32_t kSparseEnds = M / 8;
 
 // The decomposition's tables, one pair per parity of level (see dnc), and the
 // path of the centroid walk (see centroid).
@@ -201,7 +203,7 @@ static void link(int32_t u, int32_t v) {
 
 // Records that x is in the set with the given flag.
 static void join(int32_t x, int32_t flag) {
-    node[x] |= static_cast<u64>(flag) << kFlagShift;
+    inSets[x] |= static_cast<unsigned char>(flag);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,14 +325,10 @@ static bool writeOutput(const char* s, size_t count) {
 constexpr size_t kChunk = 1 << 16;
 constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
 
-// The fast reader takes numbers of up to kQuickDigits digits: any such number,
-// and a tenth of it times ten plus a digit on the way, is a signed 64-bit value.
-constexpr size_t kQuickDigits = 18;
-constexpr u64 pow10(size_t e) {
+constexpr u64 kMaxMagnitude = u64{1} << 63; // |INT64_MIN|, the largest magnitude read
+constexpr u64 pow10(int e) {
     return e == 0 ? 1 : 10 * pow10(e - 1);
 }
-static_assert(kQuickDigits < 19 && pow10(kQuickDigits) - 1 <= u64{INT64_MAX},
-              "a number of kQuickDigits digits is a signed 64-bit value");
 
 constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
 static_assert(kBlock == 64, "a block's bytes are the bits of one 64-bit mask");
@@ -489,12 +487,23 @@ static int64_t numbersRead, numbersAsked = -1;
                describe(f, i, total), (long long)numbersAsked, (long long)numbersRead);
 }
 
+#ifdef SQDIST_CHECK_FAST_PATH
+// A build for the tests only: the longest token the careful reader has read,
+// so that main can tell a valid file that the fast reader should have taken:
+// one whose tokens are all at most kPromisedToken bytes long.
+static u64 longestToken;
+constexpr size_t kPromisedToken = 64;
+#endif
+
 // Reads one integer token. Returns false when its value does not fit in signed
 // 64 bits (the caller names the field's range); a token that is not an integer
 // at all ends the run.
 static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
     if (pos == len) dieAtEnd(f, i, total);
+#ifdef SQDIST_CHECK_FAST_PATH
+    const u64 tokOffset = base + pos;
+#endif
     tokStart = pos;
     tokLine = line;
     tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
@@ -525,8 +534,10 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     }
     inToken = false;
     ++numbersRead;
-    constexpr u64 kMaxMag = u64{1} << 63; // |INT64_MIN|
-    if (over || mag > kMaxMag - (neg ? 0 : 1)) return false;
+#ifdef SQDIST_CHECK_FAST_PATH
+    longestToken = std::max(longestToken, base + pos - tokOffset);
+#endif
+    if (over || mag > kMaxMagnitude - (neg ? 0 : 1)) return false;
     value = neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
     return true;
 }
@@ -668,27 +679,39 @@ static void readCarefully() {
     }
 }
 
-// The fast reader. A token here is an optional sign and 1 to kQuickDigits
-// digits that end on whitespace or at the end of the file; the file is read in
-// chunks, and buf[0, lim) holds only whole tokens: lim stands just past the
-// last whitespace byte read, or at len once the file has ended. The bytes of a
-// token that a chunk cuts are carried to the front of the buffer for the next.
-constexpr size_t kMaxCut = 64; // a longer cut token is not one the fast reader takes
-static_assert(kMaxCut >= 1 + kQuickDigits && kMaxCut < kChunk,
-              "every token the fast reader takes can be cut, and a cut leaves room to read");
+// The fast reader. It takes every file whose tokens are a sign and digits of at
+// most kMaxToken bytes in all, and reads the same test case as the careful
+// reader from it; on anything else it gives up, and then the file has a fault
+// or a token longer than that (a number with very many leading zeros). The file
+// is read in chunks, and buf[0, lim) holds only whole tokens: lim stands just
+// past the last whitespace byte read, or at len once the file has ended. The
+// bytes of a token that a chunk cuts are carried to the front of the buffer for
+// the next.
+constexpr size_t kMaxToken = 64;
+static_assert(kMaxToken >= 32 && kMaxToken < kChunk,
+              "every token of up to 32 bytes can be carried, and a carry leaves room to read");
+#ifdef SQDIST_CHECK_FAST_PATH
+static_assert(kMaxToken >= kPromisedToken, "the fast reader takes every token it promises to");
+#endif
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
-static bool fastRefill() {
+// Reads the next chunk behind the bytes of a token that the last one cut; false
+// when that token is too long to be one the fast reader takes, or on a read
+// error (which the careful reader then meets and reports). A UTF-8 byte order
+// mark that starts the file turns into whitespace, as the careful reader skips
+// it.
+static bool fastRefill(bool first) {
     buf[lim] = hidden;
     const size_t cut = len - lim;
-    if (cut > kMaxCut) return false;
+    if (cut > kMaxToken) return false;
     memmove(buf, buf + lim, cut);
     const std::ptrdiff_t got = readInput(buf + cut, kChunk - cut);
     if (got < 0) return false;
     pos = 0;
     len = cut + static_cast<size_t>(got);
     ended = got == 0;
+    if (first && len >= 3 && memcmp(buf, "\xef\xbb\xbf", 3) == 0) memset(buf, ' ', 3);
     lim = len;
     if (!ended)
         while (lim > 0 && !isSpace(buf[lim - 1])) --lim;
@@ -710,12 +733,13 @@ SQDIST_INLINE static u64 loadLE(const unsigned char* s) {
     return v;
 }
 
-// The value of the 1 to 7 digits at s, from the 8 bytes at s read as one
+// The value of the 1 to 8 digits at s, from the 8 bytes at s read as one
 // number (the first byte is the lowest). XOR with '0' maps the digits to the
 // bytes 0 to 9; shifted up, the digits sit in the top bytes behind zeros; then
 // pairs, quads and the whole are combined, the more significant digit in the
 // lower byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
-// 10000 * 2^32 + 1.
+// 10000 * 2^32 + 1. Eight digits are below 10^8 < 2^32, so no step carries out
+// of its lane.
 constexpr u64 kEachByte = 0x0101010101010101;
 SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
     u64 v = (loadLE(s) ^ (kEachByte * '0')) << (64 - 8 * count);
@@ -726,170 +750,235 @@ SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
 
 // The number of digits at s, and their value, when there are fewer than
 // kLoadBytes: 0 when s holds no digit, kLoadBytes when it holds that many or
-// more. Adding 0x76 to the low seven bits of a byte XORed with '0' sets the
-// byte's top bit exactly when the byte is no digit, and no sum carries into the
-// next byte.
+// more (and then the value of those kLoadBytes). Adding 0x76 to the low seven
+// bits of a byte XORed with '0' sets the byte's top bit exactly when the byte
+// is no digit, and no sum carries into the next byte.
 SQDIST_INLINE static int swarDigits(const unsigned char* s, u64& value) {
     const u64 x = loadLE(s) ^ (kEachByte * '0');
     const u64 nonDigit = (((x & (kEachByte * 0x7f)) + kEachByte * 0x76) | x) & (kEachByte * 0x80);
-    if (nonDigit == 0) return kLoadBytes;
-    const int count = std::countr_zero(nonDigit) / 8;
+    const int count = nonDigit == 0 ? kLoadBytes : std::countr_zero(nonDigit) / 8;
     if (count > 0) value = digitsValue(s, count);
     return count;
 }
 
-// Which of the kBlock bytes at p are whitespace, and which are digits, one bit
-// per byte, the first byte the lowest. Whitespace is ' ' or a byte from '\t' to
-// '\r'; subtracting '\t' maps the latter to 0 .. 4, and an unsigned byte x is at
-// most 4 exactly when min(x, 4) == x. Digits likewise: x - '0' at most 9.
-static void classify(const unsigned char* p, u64& spaces, u64& digits) {
-    spaces = digits = 0;
-#ifdef SQDIST_SSE2
-    for (size_t k = 0; k < kBlock; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        const __m128i x = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(4)), x);
-        const __m128i space = _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-        const __m128i y = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(y, _mm_set1_epi8(9)), y);
-        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << k;
-        digits |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(digit))) << k;
-    }
-#else // the same a byte at a time, where there are no SSE2 vectors
-    for (size_t k = 0; k < kBlock; ++k) {
-        spaces |= static_cast<u64>(isSpace(p[k])) << k;
-        digits |= static_cast<u64>(static_cast<unsigned>(p[k]) - '0' <= 9) << k;
-    }
-#endif
-}
+// A number of more than kMaxDigits significant digits is out of every field's
+// range, and one of at most that many is exact in 64 bits.
+constexpr int kMaxDigits = 19;
+static_assert(pow10(kMaxDigits) / 10 == pow10(kMaxDigits - 1), "19 digits are exact in 64 bits");
+static_assert(
+    pow10(kMaxDigits) > kMaxMagnitude && pow10(kMaxDigits - 1) <= kMaxMagnitude,
+    "a number of kMaxDigits + 1 digits is out of range, and one of kMaxDigits may not be");
+constexpr u64 kPow10[kLoadBytes] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Converts the token at t, which is not whitespace, or returns false when the
-// fast reader does not take it.
-SQDIST_INLINE static bool convert(const unsigned char* t, int64_t& value) {
-    const bool neg = *t == '-';
-    t += *t == '-' || *t == '+';
+// fast reader does not take it: a sign and digits that end on whitespace or the
+// file, at most kMaxToken bytes in all, of a value in the signed 64-bit range.
+// The first kLoadBytes digits come from one load and the next from another;
+// only a token of more digits than that goes digit by digit.
+static bool convert(const unsigned char* t, int64_t& value) {
+    const unsigned char* s = t;
+    const bool neg = *s == '-';
+    s += *s == '-' || *s == '+';
     u64 mag = 0;
-    int count = swarDigits(t, mag);
+    int count = swarDigits(s, mag);
     if (count == 0) return false;
-    if (count == kLoadBytes) { // a long number: digit by digit
-        mag = 0, count = 0;
-        for (unsigned d; (d = static_cast<unsigned>(t[count]) - '0') <= 9; ++count)
-            mag = mag * 10 + d;
-        if (static_cast<size_t>(count) > kQuickDigits) return false;
+    if (count == kLoadBytes) {
+        u64 low = 0;
+        const int more = swarDigits(s + kLoadBytes, low);
+        if (more < kLoadBytes) {
+            mag = mag * kPow10[more] + low;
+            count += more;
+        } else {
+            const unsigned char* d = s;
+            while (*d == '0') ++d;
+            mag = 0;
+            count = static_cast<int>(d - s);
+            for (unsigned digit; (digit = static_cast<unsigned>(s[count]) - '0') <= 9; ++count) {
+                if (s + count - d == kMaxDigits) return false;
+                mag = mag * 10 + digit;
+            }
+        }
     }
     // Before lim a token always ends on whitespace; only the file's last one
     // can end at lim.
-    const unsigned char* const end = t + count;
+    const unsigned char* const end = s + count;
     if (!(isSpace(*end) || (ended && end == buf + lim))) return false;
-    value = neg ? -static_cast<int64_t>(mag) : static_cast<int64_t>(mag);
+    if (static_cast<size_t>(end - t) > kMaxToken || mag > kMaxMagnitude - (neg ? 0 : 1))
+        return false;
+    value = static_cast<int64_t>(neg ? 0 - mag : mag);
     return true;
 }
 
-// The tokens are converted a batch at a time, a block of the buffer at a time:
-// a token starts at every byte that is not whitespace and follows one that is,
-// so the starts of a whole block come out of its whitespace mask at once, and
-// converting one token does not wait for the one before to end. A batch ends at
-// the first block that brings it to kBatch tokens or more, and a block starts
-// at most one token in every two bytes: values has room for that block.
-constexpr int32_t kBatch = 1024;
-static int64_t values[kBatch - 1 + kBlock / 2];
-static int32_t valueCount, valueAt;
+// Which of the kBlock bytes at p are whitespace, one bit per byte, the first
+// byte the lowest, and whether every one of them is whitespace or a digit. Of
+// a block that ends the buffer's window after `avail` bytes, the rest counts as
+// whitespace. Whitespace is ' ' or a byte from '\t' to '\r', a digit one from
+// '0' to '9': adding 0x77 takes '\t' .. '\r' to 0x80 .. 0x84, the five
+// smallest signed bytes, and adding 0x50 takes the digits to the ten smallest.
+constexpr int kControlAdd = 0x77, kControlBelow = -128 + 5;
+constexpr int kDigitAdd = 0x50, kDigitBelow = -128 + 10;
+static_assert(('\t' + kControlAdd) % 256 == 0x80 && ('\r' - '\t' + 1) == kControlBelow + 128 &&
+                  ('0' + kDigitAdd) % 256 == 0x80 && 10 == kDigitBelow + 128,
+              "the additions map each range to the smallest signed bytes");
+SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& spaces) {
+    u64 ok = 0;
+    spaces = 0;
+#ifdef SQDIST_SSE2
+    for (size_t k = 0; k < kBlock; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(kControlAdd)),
+                                               _mm_set1_epi8(kControlBelow));
+        const __m128i space = _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+        const __m128i digit =
+            _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(kDigitAdd)), _mm_set1_epi8(kDigitBelow));
+        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << k;
+        ok |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(space, digit))))
+              << k;
+    }
+#else // the same a byte at a time, where there are no SSE2 vectors
+    for (size_t k = 0; k < kBlock; ++k) {
+        const bool space = isSpace(p[k]);
+        spaces |= static_cast<u64>(space) << k;
+        ok |= static_cast<u64>(space || static_cast<unsigned>(p[k]) - '0' <= 9) << k;
+    }
+#endif
+    if (avail < kBlock) {
+        const u64 past = ~u64{0} << avail; // nothing starts at lim
+        spaces |= past, ok |= past;
+    }
+    return ok == ~u64{0};
+}
+
+// The block being taken apart: where it starts in buf, its whitespace bits,
+// whether it holds only whitespace and digits, and the starts of the tokens in
+// it not yet taken. A token starts at every byte that is not whitespace and
+// follows one that is, so the starts of a whole block come out of its
+// whitespace bits at once.
 static size_t blockAt;         // where in buf the next block starts
 static bool afterSpace = true; // whether the byte before blockAt is whitespace
-static bool stopped;           // the end of the file, or a token the fast reader does not take
+static size_t curAt;
+static u64 curSpaces, curStarts;
+static bool curPlain;
+static bool fastEnded; // the file ended where a token was looked for
 
-static bool scanBatch() {
-    int32_t count = 0;
-    int64_t* const out = values;
-    while (!stopped && count < kBatch) {
+// Moves to the next block that starts a token, refilling the buffer when its
+// window is used up; false at the end of the file or when it cannot go on.
+static bool nextBlock() {
+    for (;;) {
         if (blockAt >= lim) {
-            // The window's tokens are all converted; the next one starts at the cut.
-            if (ended || !fastRefill()) {
-                stopped = true;
-                break;
+            if (ended) {
+                fastEnded = true;
+                return false;
             }
+            if (!fastRefill(false)) return false;
             blockAt = 0, afterSpace = true;
             continue;
         }
-        // Locals, so that the stores of values need not be taken for stores to them.
-        const size_t at = blockAt, end = lim;
-        u64 spaces, digits;
-        classify(buf + at, spaces, digits);
-        if (end - at < kBlock) spaces |= ~u64{0} << (end - at); // nothing starts at lim
-        u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
+        const size_t at = blockAt;
+        u64 spaces;
+        curPlain = classify(buf + at, lim - at, spaces);
+        curStarts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
         afterSpace = spaces >> (kBlock - 1);
+        curAt = at, curSpaces = spaces;
         blockAt = at + kBlock;
-        const unsigned char* const block = buf + at;
-        // A block of nothing but whitespace and digits, the common case, holds
-        // plain numbers: a token's length is the distance to the next
-        // whitespace bit, and all that is left is to convert its digits. Only a
-        // token that runs past the block, or a long one, takes the general way.
-        const bool plain = (~spaces & ~digits) == 0;
-        for (; starts != 0; starts &= starts - 1, ++count) {
-            const int first = std::countr_zero(starts);
-            // A token that runs past the block finds the stop bit put in at 63
-            // at the earliest, a length no plain number has.
-            const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
-            if (plain && length < kLoadBytes) {
-                out[count] = static_cast<int64_t>(digitsValue(block + first, length));
-            } else if (!convert(block + first, out[count])) {
-                stopped = true;
-                break;
-            }
-        }
+        if (curStarts != 0) return true;
     }
-    valueCount = count, valueAt = 0;
-    return count > 0;
 }
 
-SQDIST_INLINE static bool fastToken(int64_t& value) {
-    if (valueAt == valueCount && !scanBatch()) return false;
-    value = values[valueAt++];
-    return true;
-}
-
-// Hands the next `count` tokens to take, each as an id, a batch at a time, or
-// returns false at a token that is no id or when the file ends first.
-template <typename Take> static bool fastIds(int64_t count, Take take) {
-    while (count > 0) {
-        if (valueAt == valueCount && !scanBatch()) return false;
-        const auto have = static_cast<int32_t>(std::min<int64_t>(valueCount - valueAt, count));
-        const int64_t* const value = values + valueAt;
-        for (int32_t i = 0; i < have; ++i) {
-            if (static_cast<u64>(value[i]) > kMaxId) return false;
-            take(static_cast<int32_t>(value[i]));
+// Hands the values of the next `count` tokens to take, which returns false at
+// a value it does not accept; false then, at a token that the fast reader does
+// not take, or when the file ends first. In a plain block, one of only
+// whitespace and digits, a token's length is the distance to the next
+// whitespace bit, and all that is left is to convert its digits; a token that
+// runs past the block finds the stop bit put in at 63 at the earliest, a
+// length no plain number has, and like every token of any other block takes
+// the general way. The block's state lives in locals while the tokens are
+// taken, so that the stores that take makes need not be taken for stores to
+// it.
+template <typename Take> SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
+    u64 starts = curStarts, spaces = curSpaces;
+    const unsigned char* block = buf + curAt;
+    bool plain = curPlain;
+    for (; count > 0; --count) {
+        if (starts == 0) {
+            if (!nextBlock()) return false;
+            starts = curStarts, spaces = curSpaces, block = buf + curAt, plain = curPlain;
         }
-        valueAt += have, count -= have;
+        const int first = std::countr_zero(starts);
+        starts &= starts - 1;
+        const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
+        int64_t value;
+        if (plain && length <= kLoadBytes)
+            value = static_cast<int64_t>(digitsValue(block + first, length));
+        else if (!convert(block + first, value))
+            return false;
+        if (!take(value)) return false;
     }
+    curStarts = starts;
     return true;
 }
 
 static bool fastCount(int32_t& out, int64_t least) {
-    int64_t v;
-    if (!fastToken(v) || v < least || v > INT32_MAX) return false;
+    int64_t v = 0;
+    if (!fastTokens(1, [&v](int64_t value) { return v = value, true; }) || v < least ||
+        v > INT32_MAX)
+        return false;
     out = static_cast<int32_t>(v);
     return true;
 }
 
+// The edges, linked as they are read, but kLinkLag edge ends behind the
+// reading: each id's node is fetched when the id is read, and linked once the
+// reading has gone on, so that the fetches of many nodes are under way at once
+// instead of one after the other. With few edges their ends are kept in edges
+// too, for the peeling's scan (see kSparseEnds).
+constexpr int32_t kLinkLag = 16;
+static_assert(kLinkLag % 2 == 0 && std::has_single_bit(static_cast<unsigned>(kLinkLag)),
+              "an edge's two ends lie the same way in the ring");
+template <bool keepEnds> static bool fastEdges(int64_t total) {
+    constexpr int32_t kRing = 2 * kLinkLag - 1;
+    int32_t ring[2 * kLinkLag], end = 0; // the last ids read, edge ends read
+    const bool read = fastTokens(2 * total, [&ring, &end](int64_t id) {
+        if (static_cast<u64>(id) > kMaxId) return false;
+        const auto v = static_cast<int32_t>(id);
+        if constexpr (keepEnds) edges[end] = v;
+        SQDIST_PREFETCH(node + v);
+        ring[end & kRing] = v;
+        if (end & 1 && end > kLinkLag)
+            link(ring[(end - kLinkLag - 1) & kRing], ring[(end - kLinkLag) & kRing]);
+        ++end;
+        return true;
+    });
+    if (!read) return false;
+    for (int32_t e = std::max(1, end + 1 - kLinkLag); e < end; e += 2)
+        link(ring[(e - 1) & kRing], ring[e & kRing]);
+    return true;
+}
+
+template <int32_t flag> static bool fastSet(int64_t count) {
+    return fastTokens(count, [](int64_t id) {
+        if (static_cast<u64>(id) > kMaxId) return false;
+        join(static_cast<int32_t>(id), flag);
+        return true;
+    });
+}
+
 // Reads the whole test case, or returns false where the careful reader must
 // take over. It leaves the edges in node, and whether they form a tree is
-// checked after the peeling.
+// checked after the peeling. A file with no token at all is the empty test
+// case, node 1 alone.
 static bool readFast() {
-    if (!fastRefill() || !fastCount(n, INT32_MIN) || !fastCount(m, 0) || !fastCount(k, 0) ||
-        !fastToken(mod) || (mod == 0 && n >= 2))
+    if (!fastRefill(true)) return false;
+    if (!fastCount(n, INT32_MIN)) return fastEnded;
+    if (!fastCount(m, 0) || !fastCount(k, 0) ||
+        !fastTokens(1, [](int64_t value) { return mod = value, true; }) || (mod == 0 && n >= 2))
         return false;
     const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
     if (total > kMaxId) return false; // more edges than a forest on M ids can have
-    int32_t end = 0;                  // edge ends read
-    const bool read = fastIds(2 * total, [&end](int32_t id) {
-        edges[end] = id;
-        if (end & 1) link(edges[end - 1], id);
-        ++end;
-    });
-    if (!read) return false;
+    if (!(2 * total <= kSparseEnds ? fastEdges<true>(total) : fastEdges<false>(total)))
+        return false;
     ne = static_cast<int32_t>(total);
-    return fastIds(m, [](int32_t x) { join(x, kInP); }) &&
-           fastIds(k, [](int32_t y) { join(y, kInQ); });
+    return fastSet<kInP>(m) && fastSet<kInQ>(k);
 }
 
 // Forgets whatever the fast reader took in, for the careful one to start afresh.
@@ -900,6 +989,7 @@ static void restart() {
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
     memset(node, 0, kNodeBytes);
+    memset(inSets, 0, sizeof inSets);
     memset(up, 0, kOrderBytes);
 }
 
@@ -931,7 +1021,6 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // The first leaves are found by a scan of all M ids, in order, or, when there
 // are far fewer edges than ids, of the edges' ends as read (both readers leave
 // them in edges): a leaf is the end of exactly one edge, so each is queued once.
-constexpr int32_t kSparseEnds = M / 8; // at most this many edge ends are scanned instead
 
 static bool peel() {
     int32_t queued = 0;
@@ -980,7 +1069,7 @@ static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
-    word[0] = flagsOf(node[1]);
+    word[0] = inSets[1];
     node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
@@ -996,7 +1085,7 @@ static void layOut() {
         const int32_t at = leaf ? sOf(above) - 1 : dOf(above);
         node[parent] = above + (leaf ? 0 - kOneS : static_cast<u64>(subtree) * kOneD);
         size[at] = subtree;
-        word[at] = (depth << kDepthShift) + flagsOf(self);
+        word[at] = (depth << kDepthShift) + inSets[x];
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
                   static_cast<u64>(depth);
     }
@@ -1465,6 +1554,10 @@ int main(int argc, char** argv) {
     if (!rereadable || !readFast() || !peel()) {
         if (rereadable) restart();
         readCarefully();
+#ifdef SQDIST_CHECK_FAST_PATH
+        if (rereadable && longestToken <= kPromisedToken)
+            die(kInput, "internal: the fast reader gave up on a valid file");
+#endif
         peel(); // a tree now: the careful reader has rejected anything else
     }
     layOut();
