@@ -765,9 +765,8 @@ SQDIST_INLINE static int swarDigits(const unsigned char* s, u64& value) {
 // range, and one of at most that many is exact in 64 bits.
 constexpr int kMaxDigits = 19;
 static_assert(pow10(kMaxDigits) / 10 == pow10(kMaxDigits - 1), "19 digits are exact in 64 bits");
-static_assert(
-    pow10(kMaxDigits) > kMaxMagnitude && pow10(kMaxDigits - 1) <= kMaxMagnitude,
-    "a number of kMaxDigits + 1 digits is out of range, and one of kMaxDigits may not be");
+static_assert(pow10(kMaxDigits) > kMaxMagnitude, "a number of more digits is out of range");
+static_assert(pow10(kMaxDigits - 1) <= kMaxMagnitude, "a number of kMaxDigits digits may not be");
 constexpr u64 kPow10[kLoadBytes] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Converts the token at t, which is not whitespace, or returns false when the
@@ -815,8 +814,10 @@ static bool convert(const unsigned char* t, int64_t& value) {
 // whitespace. Whitespace is ' ' or a byte from '\t' to '\r', a digit one from
 // '0' to '9': adding 0x77 takes '\t' .. '\r' to 0x80 .. 0x84, the five
 // smallest signed bytes, and adding 0x50 takes the digits to the ten smallest.
-constexpr int kControlAdd = 0x77, kControlBelow = -128 + 5;
-constexpr int kDigitAdd = 0x50, kDigitBelow = -128 + 10;
+constexpr int kControlAdd = 119; // 0x77
+constexpr int kControlBelow = -128 + 5;
+constexpr int kDigitAdd = 80; // 0x50
+constexpr int kDigitBelow = -128 + 10;
 static_assert(('\t' + kControlAdd) % 256 == 0x80 && ('\r' - '\t' + 1) == kControlBelow + 128 &&
                   ('0' + kDigitAdd) % 256 == 0x80 && 10 == kDigitBelow + 128,
               "the additions map each range to the smallest signed bytes");

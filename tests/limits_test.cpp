@@ -194,9 +194,12 @@ void putAt(std::string& file, size_t at, const std::string& token) {
     file += token;
 }
 
-// A prime, so no power of 2 is a multiple of it, of 18 digits, the most that the fast reader
-// takes (a modulus of 19 digits, LLONG_MAX say, sends the whole file to the careful reader).
+// A prime, so no power of 2 is a multiple of it, of 18 digits.
 constexpr long long kPrime18 = 999999999999999989;
+
+constexpr unsigned long long pow10(size_t e) {
+    return e == 0 ? 1 : 10 * pow10(e - 1);
+}
 
 constexpr size_t kChunk = 1 << 16; // both readers' chunk of the file
 constexpr size_t kBlock = 64;      // the fast reader's block of the buffer
@@ -445,35 +448,20 @@ void shortRunRows(std::vector<Row>& rows) {
                     }});
 }
 
-// kQuickDigits = 18: the fast reader takes numbers of up to 18 digits; longer ones go to the
-// careful reader, which accepts them below 2^63 and names the field at or above it.
-void quickDigitsRows(std::vector<Row>& rows) {
+// kMaxDigits = 19: a number of up to 19 significant digits is exact in 64 bits and is checked
+// against its field's range; one of more is out of every range. Moduli of 19 digits at the
+// signed 64-bit limits, of 19 digits beyond them and of 20; counts and ids of 19 and 20
+// significant digits behind leading zeros; and files whose every token is zero-padded to 19 and
+// 20 digits, which leading zeros leave valid.
+void maxDigitsRows(std::vector<Row>& rows) {
     const std::pair<const char*, long long> mods[] = {
-        {"QuickDigits_AtLimit_18_Mod_999999999999999999", 999999999999999999LL},
-        {"QuickDigits_AtLimit_18_Mod_Minus999999999999999999", -999999999999999999LL},
-        {"QuickDigits_PastLimit_19_Mod_1000000000000000000", 1000000000000000000LL},
-        {"QuickDigits_PastLimit_19_Mod_9223372036854775807", LLONG_MAX},
-        {"QuickDigits_PastLimit_19_Mod_Minus9223372036854775808", LLONG_MIN}};
+        {"MaxDigits_AtLimit_19_Mod_9223372036854775807", LLONG_MAX},
+        {"MaxDigits_AtLimit_19_Mod_Minus9223372036854775808", LLONG_MIN},
+        {"MaxDigits_AtLimit_19_Mod_1000000000000000000", 1000000000000000000LL},
+        {"MaxDigits_BelowLimit_18_Mod_Minus999999999999999999", -999999999999999999LL}};
     for (auto [name, mod] : mods)
         rows.push_back({name, Want::Answer, [mod = mod] { return written(fullPath(mod)); }});
-    const std::pair<const char*, const char*> badMods[] = {
-        {"QuickDigits_PastLimit_19_Mod_9999999999999999999", "9999999999999999999"},
-        {"QuickDigits_PastLimit_19_Mod_Plus9223372036854775808", "+9223372036854775808"}};
-    for (auto [name, mod] : badMods)
-        rows.push_back({name, Want::Error, [mod = std::string(mod)] {
-                            std::vector<std::string> t = testkit::tokens(readerCase(50, 7, 18));
-                            t[3] = mod;
-                            return testkit::join(t, " ");
-                        }});
-    // every token (counts, modulus, ids) spelled with 18 or 19 digits
-    for (size_t digits : {18, 19})
-        rows.push_back({"QuickDigits_" + std::string(digits == 18 ? "AtLimit" : "PastLimit") + "_" +
-                            std::to_string(digits) + "_EveryTokenZeroPadded",
-                        Want::Answer, [digits] {
-                            return testkit::join(
-                                paddedTokens(readerCase(300, -987654321, 19), digits), "\n");
-                        }});
-    // counts and ids of 18 and 19 digits that are out of their range
+    // counts, modulus and ids spelled with 19 significant digits or more, out of their range
     auto bad = [&](const std::string& name, size_t field, const std::string& token) {
         rows.push_back({name, Want::Error, [field, token] {
                             std::vector<std::string> t = testkit::tokens(readerCase(50, 7, 20));
@@ -481,21 +469,54 @@ void quickDigitsRows(std::vector<Row>& rows) {
                             return testkit::join(t, " ");
                         }});
     };
-    bad("QuickDigits_AtLimit_18_M_999999999999999999", 1, "999999999999999999");
-    bad("QuickDigits_PastLimit_19_K_1000000000000000000", 2, "1000000000000000000");
-    bad("QuickDigits_AtLimit_18_Id_000000000000100010", 4, "000000000000100010");
-    bad("QuickDigits_PastLimit_19_Id_0000000000000100010", 5, "0000000000000100010");
-    bad("QuickDigits_PastLimit_19_Id_9223372036854775808", 6, "9223372036854775808");
+    bad("MaxDigits_AtLimit_19_Mod_9999999999999999999", 3, "9999999999999999999");
+    bad("MaxDigits_AtLimit_19_Mod_Plus9223372036854775808", 3, "+9223372036854775808");
+    bad("MaxDigits_AtLimit_19_Mod_Minus9223372036854775809", 3, "-9223372036854775809");
+    bad("MaxDigits_PastLimit_20_Mod_10000000000000000000", 3, "10000000000000000000");
+    bad("MaxDigits_PastLimit_20_Mod_Minus0010000000000000000001", 3, "-0010000000000000000001");
+    bad("MaxDigits_PastLimit_20_M_18446744073709551616", 1, "18446744073709551616");
+    bad("MaxDigits_AtLimit_19_K_0001000000000000000000", 2, "0001000000000000000000");
+    bad("MaxDigits_AtLimit_19_Id_0000000000000100010", 4, "0000000000000100010");
+    bad("MaxDigits_PastLimit_20_Id_18446744073709651626", 5, "18446744073709651626");
+    for (size_t digits : {19, 20})
+        rows.push_back({"MaxDigits_" + std::string(digits == 19 ? "AtLimit" : "PastLimit") + "_" +
+                            std::to_string(digits) + "_EveryTokenZeroPadded",
+                        Want::Answer, [digits] {
+                            return testkit::join(
+                                paddedTokens(readerCase(300, -987654321, 19), digits), "\n");
+                        }});
 }
 
-// kLoadBytes = 8: a token of fewer than 8 digits is converted from one 8-byte load, a longer one
-// digit by digit; a block of only digits and whitespace skips the checks that a block with a
-// sign takes. Every token of a file padded to 7 or 8 digits, the modulus 1234567 or 12345678,
-// in blocks that are plain, that all hold a sign, and that now and then hold one.
+// kMaxToken = 64: the fast reader takes tokens of up to 64 bytes, sign and leading zeros
+// included, and leaves longer ones to the careful reader, which reads them the same. Files whose
+// every token is padded to 64 and 65 bytes, every other one with a sign. (A token that the end of
+// a chunk cuts is held to the same length: see the chunk rows.)
+void maxTokenRows(std::vector<Row>& rows) {
+    for (size_t bytes : {64, 65})
+        rows.push_back({"MaxToken_" + std::string(bytes == 64 ? "AtLimit" : "PastLimit") + "_" +
+                            std::to_string(bytes) + "_EveryToken",
+                        Want::Answer, [bytes] {
+                            std::vector<std::string> t =
+                                testkit::tokens(readerCase(120, -1518500251, bytes));
+                            for (size_t i = 0; i < t.size(); ++i) {
+                                if (i % 2 && t[i][0] != '-') t[i] = "+" + t[i];
+                                t[i] = padded(t[i], bytes - (t[i][0] == '-' || t[i][0] == '+'));
+                            }
+                            return testkit::join(t, " ") + "\n";
+                        }});
+}
+
+// kLoadBytes = 8: a token of up to 8 digits in a block of only digits and whitespace is converted
+// from one 8-byte load; every other token takes the general way, which converts up to 8 digits
+// from one load and up to 16 from two, and longer ones digit by digit. Every token of a file
+// padded to 8, 9, 16 and 17 digits, the modulus of as many digits, in blocks that are plain, that
+// all hold a sign, and that now and then hold one.
 void loadBytesRows(std::vector<Row>& rows) {
-    for (size_t digits : {7, 8}) {
-        const std::string side = digits == 7 ? "LoadBytes_AtLimit_7_" : "LoadBytes_PastLimit_8_";
-        const long long mod = digits == 7 ? 1234567 : 12345678;
+    for (size_t digits : {8, 9, 16, 17}) {
+        const std::string side = "LoadBytes_" +
+                                 std::string(digits % 8 == 0 ? "AtLimit_" : "PastLimit_") +
+                                 std::to_string(digits) + "_";
+        const long long mod = static_cast<long long>(pow10(digits) / 9 * 8); // 88..8
         const std::pair<const char*, int> signs[] = {
             {"PlainBlocks", 0}, {"SignOnEveryToken", 1}, {"SignOnEveryFifthToken", 5}};
         for (auto [signName, every] : signs)
@@ -506,6 +527,19 @@ void loadBytesRows(std::vector<Row>& rows) {
                                     if (t[i][0] != '-') t[i] = "+" + t[i];
                                 return testkit::join(t, " ") + "\n";
                             }});
+    }
+}
+
+// kLinkLag = 16: the fast reader links each edge 16 edge ends after reading it, and the last ones
+// once the edges are read. Trees of 1 to 10 edges (the ring's tail alone, and the first edges
+// linked from within the reading), and of 100.
+void linkLagRows(std::vector<Row>& rows) {
+    for (int edges : {1, 7, 8, 9, 10, 100}) {
+        const std::string side = edges < 8    ? "LinkLag_BelowLimit_"
+                                 : edges == 8 ? "LinkLag_AtLimit_"
+                                              : "LinkLag_PastLimit_";
+        rows.push_back({side + std::to_string(edges) + "Edges", Want::Answer,
+                        [edges] { return written(readerCase(edges + 1, 1000003, 300 + edges)); }});
     }
 }
 
@@ -531,12 +565,12 @@ void blockRows(std::vector<Row>& rows) {
                         }});
 }
 
-// kChunk = 65536 and kMaxCut = 64: a token that the end of the fast reader's chunk cuts is carried
-// to the next chunk when it has at most 64 bytes there; a longer one sends the file to the
-// careful reader, which reads chunks of the same size. An id of 100 bytes (leading zeros) cut
+// kChunk = 65536 and kMaxToken = 64: a token that the end of the fast reader's chunk cuts is
+// carried to the next chunk when it has at most 64 bytes there; a longer one sends the file to
+// the careful reader, which reads chunks of the same size. An id of 100 bytes (leading zeros) cut
 // with 63, 64 and 65 of them before the boundary, one of exactly 64 and 65 bytes that ends there,
-// and files of 65535, 65536 and 65537 bytes whose last token, of 18 digits (the longest the fast
-// reader takes) or of 64 or 65 bytes, ends the file.
+// and files of 65535, 65536 and 65537 bytes whose last token, of 18 digits or of 64 or 65 bytes,
+// ends the file.
 void chunkRows(std::vector<Row>& rows) {
     auto cutAt = [](size_t before, size_t length) {
         std::vector<std::string> t = testkit::tokens(readerCase(40, 1000003, 65536 + before));
@@ -551,14 +585,14 @@ void chunkRows(std::vector<Row>& rows) {
         return file;
     };
     rows.push_back(
-        {"MaxCut_BelowLimit_63_OfA100ByteToken", Want::Answer, [=] { return cutAt(63, 100); }});
+        {"MaxToken_BelowLimit_63_OfA100ByteToken", Want::Answer, [=] { return cutAt(63, 100); }});
     rows.push_back(
-        {"MaxCut_AtLimit_64_OfA100ByteToken", Want::Answer, [=] { return cutAt(64, 100); }});
+        {"MaxToken_AtLimit_64_OfA100ByteToken", Want::Answer, [=] { return cutAt(64, 100); }});
     rows.push_back(
-        {"MaxCut_PastLimit_65_OfA100ByteToken", Want::Answer, [=] { return cutAt(65, 100); }});
-    rows.push_back({"MaxCut_AtLimit_64_WholeTokenEndsAtTheBoundary", Want::Answer,
+        {"MaxToken_PastLimit_65_OfA100ByteToken", Want::Answer, [=] { return cutAt(65, 100); }});
+    rows.push_back({"MaxToken_AtLimit_64_WholeTokenEndsAtTheBoundary", Want::Answer,
                     [=] { return cutAt(64, 64); }});
-    rows.push_back({"MaxCut_PastLimit_65_WholeTokenEndsAtTheBoundary", Want::Answer,
+    rows.push_back({"MaxToken_PastLimit_65_WholeTokenEndsAtTheBoundary", Want::Answer,
                     [=] { return cutAt(65, 65); }});
     for (size_t bytes : {kChunk - 1, kChunk, kChunk + 1})
         for (size_t last : {18, 64, 65}) {
@@ -580,10 +614,9 @@ void chunkRows(std::vector<Row>& rows) {
         }
 }
 
-// kBatch = 1024: the fast reader converts the tokens a batch at a time, a batch ending at the
-// first block that brings it to 1024 tokens or more. Files of 1023, 1024, 1025 and 2049 tokens,
-// the 1025th and the 2049th token starting a block (so that a batch ends at exactly 1024 tokens
-// and the next begins with a block) or wherever they fall.
+// Files of 1023, 1024, 1025 and 2049 tokens, the 1025th and the 2049th token starting a block or
+// wherever they fall, where an earlier fast reader ended its batches of converted tokens: now
+// rows of sections that end at a block boundary and in the middle of a block.
 void batchRows(std::vector<Row>& rows) {
     auto withTokens = [](size_t count, bool aligned) {
         Case c = readerCase(50, 1000000007, count);
@@ -640,7 +673,7 @@ void shownRows(std::vector<Row>& rows) {
 // kSparseEnds = M / 8 = 12501: with at most that many edge ends (6250 edges) the peeling finds
 // the first leaves among the edges' ends as read, with more in a scan of all ids. Trees of 6250
 // and 6251 edges of several shapes, random ids in a scrambled order (so the two scans meet the
-// leaves in different orders), read by the fast reader and, with a 19-digit modulus, by the
+// leaves in different orders), read by the fast reader and, with a modulus of 65 bytes, by the
 // careful one; and forests of as many edges, which the peeling must find not to be one tree.
 void sparseEndsRows(std::vector<Row>& rows) {
     auto star = [](int edges) {
@@ -675,8 +708,12 @@ void sparseEndsRows(std::vector<Row>& rows) {
                                     const Tree t = grow(edges);
                                     if (t.size() != edges + 1) throw std::logic_error("size");
                                     Rng rng(static_cast<uint64_t>(edges + mod % 7));
-                                    return written(caseOf(t, static_cast<int>(rng() % 100),
-                                                          Ids::Random, Sets::Random, mod, rng));
+                                    std::vector<std::string> tokens = testkit::tokens(
+                                        caseOf(t, static_cast<int>(rng() % 100), Ids::Random,
+                                               Sets::Random, mod, rng));
+                                    // a modulus too long for the fast reader
+                                    if (mod == LLONG_MAX) tokens[3] = padded(tokens[3], 65);
+                                    return testkit::join(tokens, "\n");
                                 }});
         // ids 1 .. 3001 on one path, 5000 .. on another
         rows.push_back({side + "Forest", Want::Error, [edges] {
@@ -695,8 +732,9 @@ void sparseEndsRows(std::vector<Row>& rows) {
 
 std::vector<Row> allRows() {
     std::vector<Row> rows;
-    for (auto part : {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, quickDigitsRows,
-                      loadBytesRows, blockRows, chunkRows, batchRows, shownRows, sparseEndsRows})
+    for (auto part :
+         {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows, maxTokenRows,
+          loadBytesRows, linkLagRows, blockRows, chunkRows, batchRows, shownRows, sparseEndsRows})
         part(rows);
     return rows;
 }
