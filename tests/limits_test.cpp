@@ -730,11 +730,50 @@ void sparseEndsRows(std::vector<Row>& rows) {
     }
 }
 
+// Every spelling of a valid file that the format allows takes the fast reader (the check build,
+// -DSQDIST_CHECK_FAST_PATH, fails a run that does not): a byte order mark, CRLF and every kind of
+// whitespace, signs on every token, "-0", the count limits that a small file can have, files of
+// no token at all, and a last token with no line end.
+void tokenFormRows(std::vector<Row>& rows) {
+    const Case base = readerCase(60, 1000003, 77);
+    const std::vector<std::string> t = testkit::tokens(base);
+    auto spelled = [&](const std::string& name, std::function<std::string()> file) {
+        rows.push_back({"TokenForm_" + name, Want::Answer, std::move(file)});
+    };
+    spelled("ByteOrderMark", [t] { return "\xef\xbb\xbf" + testkit::join(t, "\n") + "\n"; });
+    spelled("CrLf", [t] { return testkit::join(t, "\r\n") + "\r\n"; });
+    spelled("EveryWhitespace", [t] {
+        static const char* const kSeparators[] = {" ", "\t", "\n", "\v", "\f", "\r", " \t\r\n"};
+        std::string file;
+        for (size_t i = 0; i < t.size(); ++i) file += kSeparators[i % 7] + t[i];
+        return file;
+    });
+    spelled("PlusOnEveryToken", [t] {
+        std::vector<std::string> s = t;
+        for (std::string& x : s)
+            if (x[0] != '-') x = "+" + x;
+        return testkit::join(s, " ");
+    });
+    spelled("ThirtyTwoBytesEach", [t] {
+        std::vector<std::string> s = t;
+        for (std::string& x : s) x = padded(x[0] == '-' ? x : "+" + x, 31); // sign and 31 digits
+        return testkit::join(s, " ");
+    });
+    spelled("NoLineEndAtTheEnd", [t] { return testkit::join(t, " "); });
+    spelled("MinusZeroIds", [] { return std::string("2 1 1 -1000\n-0 1\n-0\n+1\n"); });
+    spelled("NodeCountInt32Min", [] { return std::string("-2147483648 1 1 7 1 1"); });
+    spelled("NodeCountZero_ModZero", [] { return std::string("0 1 2 0 1 1 100009"); });
+    spelled("Empty", [] { return std::string(); });
+    spelled("Blank", [] { return std::string(" \t\r\n\v\f\n"); });
+    spelled("ByteOrderMarkOnly", [] { return std::string("\xef\xbb\xbf"); });
+    spelled("ByteOrderMarkThenBlank", [] { return std::string("\xef\xbb\xbf \n"); });
+}
+
 std::vector<Row> allRows() {
     std::vector<Row> rows;
-    for (auto part :
-         {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows, maxTokenRows,
-          loadBytesRows, linkLagRows, blockRows, chunkRows, batchRows, shownRows, sparseEndsRows})
+    for (auto part : {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows,
+                      maxTokenRows, loadBytesRows, linkLagRows, blockRows, chunkRows, batchRows,
+                      shownRows, sparseEndsRows, tokenFormRows})
         part(rows);
     return rows;
 }
