@@ -1,17 +1,23 @@
 // Benchmark harness: times sqdist against the fastest read-only pass over the same file
-// (fastread.cpp) on eight full-size shapes and one small tree with ids spread over the range.
+// (fastread.cpp) on thirteen full-size tree shapes, one small tree with ids spread over the
+// range, and the full-size random tree spelled five other ways the format allows (a 19-digit
+// modulus, a UTF-8 byte order mark, CRLF line ends, a '+' on every number, leading zeros).
 //
-// Each shape is written afresh to <dir>/<shape>/.2.in from a fixed seed, and beside it, as
+// Each case is written afresh to <dir>/<shape>/.2.in from a fixed seed, and beside it, as
 // <dir>/<shape>/expected, the answer of the linear oracle of tests/oracle.hpp (rerooting in
-// O(n), nothing shared with sqdist's decomposition). Then, per shape, both programs run a few
-// warm-up times and after that in pairs (baseline and sqdist back to back, the order flipped
-// every other pair so neither always runs on the warmer machine). Every run
-// is fork + chdir + execv with stdout on a pipe; the wall time spans fork..wait4 on
-// CLOCK_MONOTONIC, and the peak memory is wait4's ru_maxrss.
+// O(n), nothing shared with sqdist's decomposition); the answer depends on the case alone, not
+// on its spelling. Then, per case, the programs run a few warm-up times and after that in
+// rounds: baseline and sqdist back to back, and with --yardstick a third program (a read-only
+// pass from outside the project, which the baseline must be at least as fast as, or its ratios
+// flatter sqdist) after them. The order rotates by one each round, so that no program always
+// runs first, or on the machine the others warmed. Every run is fork + chdir + execv with
+// stdout on a pipe; the wall time spans fork..wait4 on CLOCK_MONOTONIC, and the peak memory is
+// wait4's ru_maxrss.
 //
-// The ratio column is the median of the per-pair ratios sqdist/baseline, which cancels most of
+// The ratio column is the median of the per-round ratios sqdist/baseline, which cancels most of
 // the slow drift of a noisy machine. It is not the quotient of the two median columns, which
-// drift would move, so that quotient is not shown.
+// drift would move, so that quotient is not shown. The yardstick's columns are medians of
+// per-round ratios in the same way: sqdist/yardstick and baseline/yardstick.
 //
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
@@ -28,6 +34,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
+#include <random>
 #include <sched.h>
 #include <string>
 #include <sys/resource.h>
@@ -54,17 +62,65 @@ using treegen::Shape;
 constexpr int kN = treegen::kMaxId; // 100009 nodes, the largest the format allows
 constexpr long long kMod = 1000000007;
 
+// How a case's numbers are written. The answer depends only on the case, so every spelling
+// is checked against the same oracle; what changes is the reading.
+enum class Spelling {
+    Plain,         // as treegen writes it: one space between numbers, LF line ends
+    ByteOrderMark, // a UTF-8 byte order mark first
+    Crlf,          // CR LF line ends
+    PlusSigns,     // a '+' before every number
+    LeadingZeros,  // every number padded with zeros to at least 10 characters
+};
+
+// Tree growers for shapes that only the benchmark uses; they live here so that treegen's Shape
+// (which tests/testkit.hpp ties its own enum to) stays as the tests know it. Edges (parent,
+// child) on 0..n-1 rooted at 0, as treegen::shapeEdges gives them.
+using Grower = std::vector<treegen::Edge> (*)(int n, std::mt19937_64& rng);
+
+// Deep without a spine: every node's parent is one of the W nodes just before it.
+template <int W> std::vector<treegen::Edge> windowEdges(int n, std::mt19937_64& rng) {
+    std::vector<treegen::Edge> e;
+    e.reserve(n > 0 ? n - 1 : 0);
+    for (int v = 1; v < n; ++v)
+        e.emplace_back(v - 1 - static_cast<int>(rng() % static_cast<uint64_t>(std::min(v, W))), v);
+    return e;
+}
+
+// A comb: a spine of about sqrt(n) nodes from node 0, each spine node the top of a leg (a path
+// hanging from it) of about sqrt(n) nodes, the legs as even as n allows.
+std::vector<treegen::Edge> combEdges(int n, std::mt19937_64&) {
+    std::vector<treegen::Edge> e;
+    e.reserve(n > 0 ? n - 1 : 0);
+    int spine = 1;
+    while ((spine + 1) * (spine + 1) <= n) ++spine;
+    spine = std::min(spine, n);
+    for (int v = 1; v < spine; ++v) e.emplace_back(v - 1, v);
+    const int legNodes = n - spine;
+    int v = spine;
+    for (int i = 0; i < spine; ++i) {
+        const int length = legNodes / spine + (i < legNodes % spine ? 1 : 0);
+        for (int k = 0; k < length; ++k, ++v) e.emplace_back(k == 0 ? i : v - 1, v);
+    }
+    return e;
+}
+
 struct ShapeCase {
     const char* label;
-    Shape shape;
+    Shape shape;     // treegen's shape of the tree, unless `grow` is set
     bool orderedIds; // ids 1..n along the growth order instead of random ids
     bool scramble;   // shuffle the edge order and flip edges
     uint64_t seed;
     int n = kN;
+    Grower grow = nullptr; // grows the tree instead of treegen (`shape` is then unused)
+    Spelling spelling = Spelling::Plain;
+    long long mod = kMod;
 };
 
+constexpr long long kMod19 = 2305843009213693951; // 2^61 - 1, 19 digits
+
 // Node 0 of every shape (the path's end, the star's centre, the binary root, the end of the
-// caterpillar's spine and of the broom's handle) is the one that gets id 1.
+// caterpillar's spine and of the broom's handle, the comb's first spine node) is the one that
+// gets id 1.
 const ShapeCase kCases[] = {
     {"path", Shape::Path, true, false, 0x5eed0001},
     {"random", Shape::Random, false, true, 0x5eed0002},
@@ -82,14 +138,25 @@ const ShapeCase kCases[] = {
     {"deep-random", Shape::DeepRandom, false, true, 0x5eed000a},
     // Three legs of a third of the nodes each, entered at the centre.
     {"spider", Shape::Spider, false, true, 0x5eed000b},
+    // The same with a window of two (nearly a path, with short side branches) and of eight.
+    {"deep-2", Shape::Random, false, true, 0x5eed000c, kN, windowEdges<2>},
+    {"deep-8", Shape::Random, false, true, 0x5eed000d, kN, windowEdges<8>},
+    // Some 316 legs of some 316 nodes on a spine of 316: deep, and branched at every level.
+    {"comb", Shape::Random, false, true, 0x5eed000e, kN, combEdges},
+    // The random tree above, each time spelled another way that the format allows.
+    {"mod-19-digits", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::Plain, kMod19},
+    {"bom", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::ByteOrderMark},
+    {"crlf", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::Crlf},
+    {"plus-signs", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::PlusSigns},
+    {"leading-zeros", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::LeadingZeros},
 };
 
 treegen::Case makeCase(const ShapeCase& sc) {
     std::mt19937_64 rng(sc.seed);
     treegen::Case c;
     c.n = sc.n;
-    c.mod = kMod;
-    c.edges = treegen::shapeEdges(sc.shape, sc.n, rng);
+    c.mod = sc.mod;
+    c.edges = sc.grow ? sc.grow(sc.n, rng) : treegen::shapeEdges(sc.shape, sc.n, rng);
     std::vector<int> ids =
         sc.orderedIds ? treegen::orderedIds(sc.n) : treegen::randomIds(sc.n, 0, rng);
     treegen::relabel(c.edges, ids);
@@ -99,9 +166,35 @@ treegen::Case makeCase(const ShapeCase& sc) {
     return c;
 }
 
+// The file text of the case in the case's spelling, from treegen's (numbers of digits alone,
+// single spaces, LF line ends).
+std::string spell(const std::string& plain, Spelling spelling) {
+    if (spelling == Spelling::Plain) return plain;
+    std::string s;
+    s.reserve(plain.size() * 2);
+    if (spelling == Spelling::ByteOrderMark) s += "\xEF\xBB\xBF";
+    for (size_t i = 0; i < plain.size();) {
+        const char c = plain[i];
+        if (c < '0' || c > '9') {
+            if (c == '\n' && spelling == Spelling::Crlf) s += '\r';
+            s += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') ++end;
+        if (spelling == Spelling::PlusSigns) s += '+';
+        if (spelling == Spelling::LeadingZeros && end - i < 10) s.append(10 - (end - i), '0');
+        s.append(plain, i, end - i);
+        i = end;
+    }
+    return s;
+}
+
 // Closed forms for the two shapes that have an obvious one, with P = Q = all n nodes: a check of
 // the oracle as much as of sqdist. Empty when there is none.
 std::string expectedAnswer(const ShapeCase& sc) {
+    if (sc.grow) return {};
     const Shape s = sc.shape;
     const __int128 n = sc.n;
     __int128 v;
@@ -112,7 +205,7 @@ std::string expectedAnswer(const ShapeCase& sc) {
     } else {
         return {};
     }
-    return std::to_string(static_cast<long long>(v % kMod));
+    return std::to_string(static_cast<long long>(v % sc.mod));
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -157,7 +250,8 @@ bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& ca
         for (const ShapeCase* sc : cases) {
             std::string sub = dir + "/" + sc->label;
             const treegen::Case c = makeCase(*sc);
-            if (!makeDir(sub) || !writeFile(sub + "/.2.in", treegen::format(c)) ||
+            if (!makeDir(sub) ||
+                !writeFile(sub + "/.2.in", spell(treegen::format(c), sc->spelling)) ||
                 !writeFile(sub + "/expected", oracleAnswer(c) + "\n")) {
                 std::perror(sub.c_str());
                 _exit(1);
@@ -280,28 +374,47 @@ struct Options {
     std::string dir = BENCH_DATA_DIR;
     std::string sqdist = SQDIST_PATH;
     std::string baseline = BASELINE_PATH;
+    std::string yardstick; // none unless given
     std::vector<std::string> only;
     bool help = false;
 };
 
 // To stdout for --help, to stderr after a wrong argument.
 void usage(FILE* to, const char* argv0) {
+    std::fprintf(
+        to,
+        "usage: %s [--pairs N] [--warmups N] [--cpu K] [--dir DIR] [--shape NAME]...\n"
+        "          [--raw] [--sqdist PATH] [--baseline PATH] [--yardstick PATH]\n"
+        "          [-h | --help]\n"
+        "  --pairs N          timed rounds per shape (default 31): a baseline/sqdist pair,\n"
+        "                     or a triple with --yardstick\n"
+        "  --warmups N        untimed runs of each program per shape first (default 3)\n"
+        "  --cpu K            pin every timed program to CPU K\n"
+        "  --dir DIR          where the generated inputs and the oracle's answers go\n"
+        "                     (default %s)\n"
+        "  --shape NAME       run only this shape (repeatable):",
+        argv0, BENCH_DATA_DIR);
+    // the names as a filled paragraph under the option's text
+    int column = 54;
+    for (const ShapeCase& sc : kCases) {
+        const int width = 1 + static_cast<int>(std::strlen(sc.label));
+        if (column + width > 90) {
+            std::fprintf(to, "\n                    ");
+            column = 20;
+        }
+        std::fprintf(to, " %s", sc.label);
+        column += width;
+    }
     std::fprintf(to,
-                 "usage: %s [--pairs N] [--warmups N] [--cpu K] [--dir DIR] [--shape NAME]...\n"
-                 "          [--raw] [--sqdist PATH] [--baseline PATH] [-h | --help]\n"
-                 "  --pairs N         timed baseline/sqdist pairs per shape (default 31)\n"
-                 "  --warmups N       untimed runs of each program per shape first (default 3)\n"
-                 "  --cpu K           pin every timed program to CPU K\n"
-                 "  --dir DIR         where the generated inputs and the oracle's answers go\n"
-                 "                    (default %s)\n"
-                 "  --shape NAME      run only this shape (repeatable): path random star binary\n"
-                 "                    caterpillar broom path-random caterpillar-ordered\n"
-                 "                    random-1000 deep-random spider\n"
-                 "  --raw             also print every pair's two times\n"
-                 "  --sqdist PATH     the program to time (default %s)\n"
-                 "  --baseline PATH   the program to compare it with (default %s)\n"
-                 "  -h, --help        print this and exit\n",
-                 argv0, BENCH_DATA_DIR, SQDIST_PATH, BASELINE_PATH);
+                 "\n"
+                 "  --raw              also print every round's times\n"
+                 "  --sqdist PATH      the program to time (default %s)\n"
+                 "  --baseline PATH    the program to compare it with (default %s)\n"
+                 "  --yardstick PATH   also time this program in every round (a read-only pass\n"
+                 "                     from outside the project, say), and show sqdist's ratio to\n"
+                 "                     it and the baseline's\n"
+                 "  -h, --help         print this and exit\n",
+                 SQDIST_PATH, BASELINE_PATH);
 }
 
 bool parseInt(const char* s, int lo, int& out) {
@@ -337,6 +450,9 @@ bool parseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--baseline") {
             if (!(v = value())) return false;
             o.baseline = v;
+        } else if (a == "--yardstick") {
+            if (!(v = value()) || !*v) return false;
+            o.yardstick = v;
         } else if (a == "--shape") {
             if (!(v = value())) return false;
             o.only.emplace_back(v);
@@ -350,7 +466,10 @@ bool parseArgs(int argc, char** argv, Options& o) {
 
 struct Row {
     const char* label;
-    double sqdistMs, baselineMs, ratio;
+    double sqdistMs, baselineMs, yardstickMs;
+    double ratio;          // sqdist / baseline
+    double yardstickRatio; // sqdist / yardstick
+    double baselineToYardstick;
     double sqdistMiB, baselineMiB;
     std::string answer;
     std::string verdict; // "ok: ..." naming what the answer matched, or "FAIL ..." and why
@@ -373,52 +492,72 @@ void check(const Run& r, const char* who, std::string& firstOut, std::string& wh
     }
 }
 
+// One program of a round and what its runs on one shape gave.
+struct Timed {
+    Timed(const char* w, const std::string* e) : who(w), exe(e) {}
+    const char* who;
+    const std::string* exe;
+    std::string firstOut, why;
+    std::vector<double> ms;
+    long maxrssKiB = 0;
+};
+
 Row benchShape(const ShapeCase& sc, const Options& o) {
     const std::string cwd = o.dir + "/" + sc.label;
-    std::string sqOut, baseOut, sqWhy, baseWhy;
+    std::vector<Timed> progs = {{"baseline", &o.baseline}, {"sqdist", &o.sqdist}};
+    if (!o.yardstick.empty()) progs.emplace_back("yardstick", &o.yardstick);
+    Timed& base = progs[0];
+    Timed& sq = progs[1];
 
-    for (int i = 0; i < o.warmups; ++i) {
-        check(runOnce(o.baseline, cwd, o.cpu), "baseline", baseOut, baseWhy);
-        check(runOnce(o.sqdist, cwd, o.cpu), "sqdist", sqOut, sqWhy);
-    }
+    for (int i = 0; i < o.warmups; ++i)
+        for (Timed& t : progs) check(runOnce(*t.exe, cwd, o.cpu), t.who, t.firstOut, t.why);
 
-    std::vector<double> sqMs, baseMs, ratios;
-    long sqRss = 0, baseRss = 0;
+    // Each round runs every program once, back to back; the round's first program moves on by
+    // one each round, so that none always runs first (or last) on a machine warmed by the others.
+    std::vector<double> ratios, yardRatios, baseYardRatios;
+    const size_t count = progs.size();
     for (int i = 0; i < o.pairs; ++i) {
-        Run b, s;
-        if (i % 2 == 0) {
-            b = runOnce(o.baseline, cwd, o.cpu);
-            s = runOnce(o.sqdist, cwd, o.cpu);
-        } else {
-            s = runOnce(o.sqdist, cwd, o.cpu);
-            b = runOnce(o.baseline, cwd, o.cpu);
+        for (size_t k = 0; k < count; ++k) {
+            Timed& t = progs[(static_cast<size_t>(i) + k) % count];
+            const Run r = runOnce(*t.exe, cwd, o.cpu);
+            check(r, t.who, t.firstOut, t.why);
+            t.ms.push_back(r.ms);
+            t.maxrssKiB = std::max(t.maxrssKiB, r.maxrssKiB);
         }
-        check(b, "baseline", baseOut, baseWhy);
-        check(s, "sqdist", sqOut, sqWhy);
-        sqMs.push_back(s.ms);
-        baseMs.push_back(b.ms);
-        ratios.push_back(s.ms / b.ms);
-        if (o.raw)
-            std::printf("%s pair %d: sqdist %.2f ms, baseline %.2f ms\n", sc.label, i, s.ms, b.ms);
-        sqRss = std::max(sqRss, s.maxrssKiB);
-        baseRss = std::max(baseRss, b.maxrssKiB);
+        ratios.push_back(sq.ms.back() / base.ms.back());
+        if (count > 2) {
+            yardRatios.push_back(sq.ms.back() / progs[2].ms.back());
+            baseYardRatios.push_back(base.ms.back() / progs[2].ms.back());
+        }
+        if (o.raw) {
+            std::printf("%s round %d: sqdist %.2f ms, baseline %.2f ms", sc.label, i, sq.ms.back(),
+                        base.ms.back());
+            if (count > 2) std::printf(", yardstick %.2f ms", progs[2].ms.back());
+            std::printf("\n");
+        }
     }
 
     Row row{};
     row.label = sc.label;
-    row.sqdistMs = median(sqMs);
-    row.baselineMs = median(baseMs);
+    row.sqdistMs = median(sq.ms);
+    row.baselineMs = median(base.ms);
     row.ratio = median(ratios);
-    row.sqdistMiB = static_cast<double>(sqRss) / 1024;
-    row.baselineMiB = static_cast<double>(baseRss) / 1024;
-    if (!sqOut.empty()) row.answer = sqOut.substr(0, sqOut.size() - 1);
+    if (count > 2) {
+        row.yardstickMs = median(progs[2].ms);
+        row.yardstickRatio = median(yardRatios);
+        row.baselineToYardstick = median(baseYardRatios);
+    }
+    row.sqdistMiB = static_cast<double>(sq.maxrssKiB) / 1024;
+    row.baselineMiB = static_cast<double>(base.maxrssKiB) / 1024;
+    if (!sq.firstOut.empty()) row.answer = sq.firstOut.substr(0, sq.firstOut.size() - 1);
 
     const std::string want = readLine(cwd + "/expected");
     const std::string closed = expectedAnswer(sc);
-    if (!sqWhy.empty()) {
-        row.verdict = "FAIL " + sqWhy;
-    } else if (!baseWhy.empty()) {
-        row.verdict = "FAIL " + baseWhy;
+    std::string why;
+    for (const Timed* t : {&sq, &base, count > 2 ? &progs[2] : &base})
+        if (why.empty()) why = t->why;
+    if (!why.empty()) {
+        row.verdict = "FAIL " + why;
     } else if (want.empty()) {
         row.verdict = "FAIL no oracle answer in " + cwd + "/expected";
     } else if (row.answer != want) {
@@ -445,34 +584,48 @@ int main(int argc, char** argv) {
     }
 
     std::vector<const ShapeCase*> cases;
+    for (const std::string& name : o.only) {
+        if (std::none_of(std::begin(kCases), std::end(kCases),
+                         [&](const ShapeCase& sc) { return name == sc.label; })) {
+            std::fprintf(stderr, "unknown shape: %s\n", name.c_str());
+            usage(stderr, argv[0]);
+            return 2;
+        }
+    }
     for (const ShapeCase& sc : kCases)
         if (o.only.empty() || std::find(o.only.begin(), o.only.end(), sc.label) != o.only.end())
             cases.push_back(&sc);
-    if (cases.empty()) {
-        std::fprintf(stderr, "no shape selected\n");
-        return 2;
-    }
-    for (const std::string* exe : {&o.sqdist, &o.baseline}) {
-        if (access(exe->c_str(), X_OK) != 0) {
+    const bool yard = !o.yardstick.empty();
+    for (const std::string* exe : {&o.sqdist, &o.baseline, &o.yardstick}) {
+        if (!exe->empty() && access(exe->c_str(), X_OK) != 0) {
             std::fprintf(stderr, "not executable: %s\n", exe->c_str());
             return 2;
         }
     }
 
-    std::printf("sqdist:   %s\nbaseline: %s\ninputs:   %s/<shape>/.2.in (n = %d unless the name "
-                "says, P = Q = all nodes, mod = %lld)\n",
-                o.sqdist.c_str(), o.baseline.c_str(), o.dir.c_str(), kN, kMod);
+    std::printf("sqdist:    %s\nbaseline:  %s\n", o.sqdist.c_str(), o.baseline.c_str());
+    if (yard) std::printf("yardstick: %s\n", o.yardstick.c_str());
+    std::printf(
+        "inputs:    %s/<shape>/.2.in (n = %d unless the name says, P = Q = all nodes, mod = "
+        "%lld unless the name says)\n",
+        o.dir.c_str(), kN, kMod);
     if (!generateAll(o.dir, cases)) {
         std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
         return 1;
     }
-    std::printf("%d warm-ups each, then %d alternating pairs per shape%s; times are medians of "
-                "wall clock fork..wait4\n",
+    std::printf("%d warm-ups each, then %d %s per shape, the order rotated each time%s; times "
+                "are medians of wall clock fork..wait4\n",
                 o.warmups, o.pairs,
+                yard ? "rounds of baseline, sqdist and yardstick" : "baseline/sqdist pairs",
                 o.cpu >= 0 ? (", pinned to CPU " + std::to_string(o.cpu)).c_str() : "");
-    std::printf("ratio = median over the pairs of sqdist ms / baseline ms in the same pair (not "
-                "the quotient of the two median columns); peak RSS = max ru_maxrss over the "
-                "timed runs\n");
+    std::printf("ratio = median over the %s of sqdist ms / baseline ms in the same %s (not the "
+                "quotient of the two median columns); peak RSS = max ru_maxrss over the timed "
+                "runs\n",
+                yard ? "rounds" : "pairs", yard ? "round" : "pair");
+    if (yard)
+        std::printf("vs yard = the same for sqdist ms / yardstick ms, base/yard for baseline ms / "
+                    "yardstick ms (above 1: the baseline is slower than the yardstick, and "
+                    "flatters sqdist)\n");
     std::printf(
         "(this harness's anonymous RSS, inherited into each child's ru_maxrss: %ld KiB)\n\n",
         rssAnonKiB());
@@ -481,21 +634,28 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (const ShapeCase* sc : cases) rows.push_back(benchShape(*sc, o));
 
-    std::printf("| %-19s | %9s | %11s | %6s | %9s | %11s |\n", "shape", "sqdist ms", "baseline ms",
+    std::printf("| %-19s | %9s | %11s | %6s | %10s | %12s |", "shape", "sqdist ms", "baseline ms",
                 "ratio", "sqdist MiB", "baseline MiB");
+    if (yard) std::printf(" %12s | %7s | %9s |", "yardstick ms", "vs yard", "base/yard");
     std::printf(
-        "|---------------------|-----------|-------------|--------|------------|------------"
-        "--|\n");
-    for (const Row& r : rows)
-        std::printf("| %-19s | %9.2f | %11.2f | %6.2f | %10.1f | %12.1f |\n", r.label, r.sqdistMs,
+        "\n|---------------------|-----------|-------------|--------|------------|------------"
+        "--|");
+    if (yard) std::printf("--------------|---------|-----------|");
+    std::printf("\n");
+    for (const Row& r : rows) {
+        std::printf("| %-19s | %9.2f | %11.2f | %6.2f | %10.1f | %12.1f |", r.label, r.sqdistMs,
                     r.baselineMs, r.ratio, r.sqdistMiB, r.baselineMiB);
-    std::printf(
-        "\nsqdist output per shape (ok: every run of both programs exited 0 with one line, "
-        "each printed the same line every time, and sqdist's is the linear oracle's answer, "
-        "and the closed form's where the shape has one):\n");
+        if (yard)
+            std::printf(" %12.2f | %7.2f | %9.2f |", r.yardstickMs, r.yardstickRatio,
+                        r.baselineToYardstick);
+        std::printf("\n");
+    }
+    std::printf("\nsqdist output per shape (ok: every run of every program exited 0 with one "
+                "line, each program printed the same line every time, and sqdist's is the linear "
+                "oracle's answer, and the closed form's where the shape has one):\n");
     bool allOk = true;
     for (const Row& r : rows) {
-        std::printf("  %-19s %-12s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
+        std::printf("  %-19s %-19s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
                     r.verdict.c_str());
         allOk = allOk && r.verdict.rfind("ok", 0) == 0;
     }
