@@ -1,3 +1,6 @@
+// Copyright (C) 2026 the sqdist authors. Released under the MIT License: see
+// the file LICENSE.
+//
 // sqdist: reads one tree and two node sets P and Q from ".2.in" and prints the
 // sum, over every ordered pair (x in P, y in Q), of the squared number of edges
 // on the tree path from x to y, reduced modulo the given modulus. The sum is
@@ -1516,6 +1519,12 @@ constexpr char kUsage[] =
     "Exit status: 0 the answer was printed; 1 the file cannot be answered (one\n"
     "line on stderr says where and why); 2 the command line was wrong.\n";
 constexpr int kUsageError = 2;
+// The GNU layout: name and version, copyright, license.
+constexpr char kVersion[] = "sqdist " SQDIST_VERSION "\n"
+                            "Copyright (C) 2026 the sqdist authors\n"
+                            "License MIT: <https://opensource.org/licenses/MIT>\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 static void print(const char* text) {
     if (!writeOutput(text, strlen(text))) die("stdout", "cannot write: %s", strerror(errno));
@@ -1530,7 +1539,7 @@ static void takeArguments(int argc, char** argv) {
         exit(0);
     }
     if (argc == 2 && version) {
-        print("sqdist " SQDIST_VERSION "\n");
+        print(kVersion);
         exit(0);
     }
     // The first word that is not understood, shown as a bad token is.

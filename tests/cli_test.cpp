@@ -37,14 +37,19 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
         EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
         EXPECT_EQ(r.err, "");
         if (version) {
-            const std::string version = r.out.substr(0, r.out.size() - 1);
-            EXPECT_EQ(version.rfind("sqdist ", 0), 0u) << r.out;
-            EXPECT_EQ(r.out.back(), '\n');
-            EXPECT_EQ(version.find_first_of(" \t\n", 7), std::string::npos) << r.out;
-            EXPECT_GT(version.size(), 7u) << r.out;
+            // the GNU layout: "sqdist VERSION", the copyright line, the license lines
+            const std::string first = r.out.substr(0, r.out.find('\n'));
+            EXPECT_EQ(first.rfind("sqdist ", 0), 0u) << r.out;
+            EXPECT_EQ(first.find_first_of(" \t", 7), std::string::npos) << r.out;
+            EXPECT_GT(first.size(), 7u) << r.out;
 #ifdef SQDIST_EXPECTED_VERSION
-            EXPECT_EQ(r.out, "sqdist " SQDIST_EXPECTED_VERSION "\n");
+            EXPECT_EQ(first, "sqdist " SQDIST_EXPECTED_VERSION);
 #endif
+            EXPECT_EQ(r.out.substr(first.size()),
+                      "\nCopyright (C) 2026 the sqdist authors\n"
+                      "License MIT: <https://opensource.org/licenses/MIT>\n"
+                      "This is free software: you are free to change and redistribute it.\n"
+                      "There is NO WARRANTY, to the extent permitted by law.\n");
         } else {
             EXPECT_EQ(r.out.rfind("usage: sqdist [--help | --version]\n", 0), 0u) << r.out;
             for (const char* says : {".2.in", "Exit status", "modulo |mod|"})

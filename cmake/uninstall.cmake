@@ -1,0 +1,35 @@
+# The uninstall target: removes every file listed in MANIFEST, the install_manifest.txt that
+# `cmake --install` (or `make install`) writes into the build directory, under $DESTDIR when
+# that is set as it was for the install. Directories stay, even when this leaves them empty:
+# the install may have found them in place, and no record says which it made.
+#   cmake --build BUILD --target uninstall
+if(NOT DEFINED MANIFEST)
+  message(FATAL_ERROR "usage: cmake -D MANIFEST=BUILD/install_manifest.txt -P uninstall.cmake")
+endif()
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist; `cmake --install` "
+                      "writes it when it installs from this build directory")
+endif()
+file(STRINGS "${MANIFEST}" _files)
+set(_failed "")
+foreach(_file IN LISTS _files)
+  set(_path "$ENV{DESTDIR}${_file}")
+  if(IS_SYMLINK "${_path}" OR EXISTS "${_path}")
+    if(IS_DIRECTORY "${_path}" AND NOT IS_SYMLINK "${_path}")
+      message(STATUS "Left alone (a directory now): ${_path}")
+      continue()
+    endif()
+    file(REMOVE "${_path}")
+    if(IS_SYMLINK "${_path}" OR EXISTS "${_path}")
+      list(APPEND _failed "${_path}")
+    else()
+      message(STATUS "Removed: ${_path}")
+    endif()
+  else()
+    message(STATUS "Not there (already removed): ${_path}")
+  endif()
+endforeach()
+if(_failed)
+  list(JOIN _failed "\n  " _failed)
+  message(FATAL_ERROR "Could not remove:\n  ${_failed}")
+endif()
