@@ -44,14 +44,21 @@
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #endif
-// On x86-64 ELF targets the decomposition also has a copy compiled for AVX2,
-// which the loader picks when the CPU has it (SQDIST_NO_AVX2 keeps to the
-// baseline's, so that one can be tested on any machine).
-#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
-    !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
-#define SQDIST_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+// On x86-64 the decomposition also has a copy compiled for AVX2, which main
+// picks when the CPU has it (SQDIST_NO_AVX2 keeps to the baseline's, so that
+// one can be tested on any machine). glibc has asked the CPU already, before
+// main; its answer costs nothing, where asking again (the compiler's own
+// dispatch) takes several cpuid instructions, each a trap to the hypervisor
+// on a virtual machine and together a few percent of a small file's run.
+#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && !defined(__AVX2__) &&                    \
+    !defined(SQDIST_NO_AVX2)
+#define SQDIST_AVX2_COPY 1
+#if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
+#include <sys/platform/x86.h>
+#define SQDIST_CPU_HAS_AVX2() CPU_FEATURE_ACTIVE(AVX2)
 #else
-#define SQDIST_AVX2_CLONES
+#define SQDIST_CPU_HAS_AVX2() __builtin_cpu_supports("avx2")
+#endif
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
 #define SQDIST_WINDOWS 1
@@ -723,6 +730,16 @@ static bool fastRefill(bool first) {
     return true;
 }
 
+// The index of the lowest set bit of x, which is not 0: one instruction with
+// GNU C's builtin, where std::countr_zero also tests for 0.
+SQDIST_INLINE static int lowestBit(u64 x) {
+#ifdef SQDIST_GNU_VECTORS
+    return __builtin_ctzll(x);
+#else
+    return std::countr_zero(x);
+#endif
+}
+
 // The 8 bytes at s as one number whose lowest byte is s[0], whatever the
 // machine's byte order: one load where that is little-endian, the bytes put
 // together one by one elsewhere.
@@ -862,7 +879,7 @@ static size_t blockAt;         // where in buf the next block starts
 static bool afterSpace = true; // whether the byte before blockAt is whitespace
 static size_t curAt;
 static u64 curSpaces, curStarts;
-static bool curPlain;
+static int curQuick;   // the longest token taken from one load: kLoadBytes in a plain block, else 0
 static bool fastEnded; // the file ended where a token was looked for
 
 // Moves to the next block that starts a token, refilling the buffer when its
@@ -880,12 +897,23 @@ static bool nextBlock() {
         }
         const size_t at = blockAt;
         u64 spaces;
-        curPlain = classify(buf + at, lim - at, spaces);
-        curStarts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
-        afterSpace = spaces >> (kBlock - 1);
-        curAt = at, curSpaces = spaces;
+        curQuick = classify(buf + at, lim - at, spaces) ? kLoadBytes : 0;
+        u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
         blockAt = at + kBlock;
-        if (curStarts != 0) return true;
+        afterSpace = spaces >> (kBlock - 1);
+        // A token that starts in the block and may run past its end is left to
+        // the next block, which then starts with it: so every token of a plain
+        // block ends inside it and takes the quick way. One that starts the
+        // block runs through all of it and stays, for the general way.
+        const int lastStart = kBlock - 1 - std::countl_zero(starts | 1);
+        if (!afterSpace && lastStart > 0) {
+            starts &= ~(u64{1} << lastStart);
+            blockAt = at + static_cast<size_t>(lastStart);
+            afterSpace = true;
+        }
+        curStarts = starts;
+        curAt = at, curSpaces = spaces;
+        if (starts != 0) return true;
     }
 }
 
@@ -902,20 +930,23 @@ static bool nextBlock() {
 template <typename Take> SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     u64 starts = curStarts, spaces = curSpaces;
     const unsigned char* block = buf + curAt;
-    bool plain = curPlain;
+    int quick = curQuick;
     for (; count > 0; --count) {
         if (starts == 0) {
             if (!nextBlock()) return false;
-            starts = curStarts, spaces = curSpaces, block = buf + curAt, plain = curPlain;
+            starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
         }
-        const int first = std::countr_zero(starts);
+        const int first = lowestBit(starts);
         starts &= starts - 1;
-        const int length = std::countr_zero((spaces >> first) | u64{1} << (kBlock - 1));
+        const int length = lowestBit((spaces >> first) | u64{1} << (kBlock - 1));
         int64_t value;
-        if (plain && length <= kLoadBytes)
+        if (length <= quick) {
             value = static_cast<int64_t>(digitsValue(block + first, length));
-        else if (!convert(block + first, value))
-            return false;
+        } else {
+            int64_t general; // apart from value, which then stays in a register
+            if (!convert(block + first, general)) return false;
+            value = general;
+        }
         if (!take(value)) return false;
     }
     curStarts = starts;
@@ -1264,7 +1295,7 @@ constexpr int32_t kSmallBranch = 2343;
 static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square sum fits");
 static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
 
-template <typename SquareSum> static void gather(int32_t from, int32_t to) {
+template <typename SquareSum> SQDIST_INLINE static void gather(int32_t from, int32_t to) {
     const int32_t* SQDIST_RESTRICT const word = nw;
     uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
     SquareSum ssp = 0, ssq = 0;
@@ -1286,7 +1317,7 @@ template <typename SquareSum> static void gather(int32_t from, int32_t to) {
 // can run it on vectors: the squares and the sums of depths fit in 32 bits (see
 // kMaxBranch), and membership turns into masks instead of branches. Only the
 // sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
-SQDIST_AVX2_CLONES static void dfs(int32_t from, int32_t to) {
+SQDIST_INLINE static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
     else
@@ -1449,14 +1480,15 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
     cntP = cntQ = P = Q = SP = SQ = 0;
 }
 
-SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level);
+// dnc as compiled for this CPU, see the end of this section.
+static void (*decompose)(int32_t r, int32_t level);
 
 // Counts the pairs of the component of s nodes whose run starts at entry r of
 // the given level: a large one is decomposed, a small one is cheaper counted in
 // one pass, and one node holds no pair.
 SQDIST_INLINE static void solve(int32_t r, int32_t s, int32_t level) {
     if (s > kSmallComponent)
-        dnc(r, level);
+        decompose(r, level);
     else if (s > 1)
         ans += smallPairs(levelSz[level & 1], levelW[level & 1], r, s);
 }
@@ -1474,7 +1506,7 @@ SQDIST_INLINE static void descend(int32_t r, int32_t end, int32_t level) {
 // One decomposition step on the component whose run starts at entry r of the
 // given level: find its centroid c, copy c's branches to the next level, count
 // the pairs through c, and take each branch in turn.
-SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
+SQDIST_INLINE static void dnc(int32_t r, int32_t level) {
     aimAt(level);
     const int32_t s = sz[r];
     const int32_t c = centroid(r, s >> 1);
@@ -1482,6 +1514,29 @@ SQDIST_AVX2_CLONES static void dnc(int32_t r, int32_t level) {
     const int32_t end = copy(c + 1, c + sz[c], -((w[c] >> kDepthShift) + 1), aboveEnd);
     countPairs(c, r, aboveEnd, end);
     descend(r, end, level);
+}
+
+// The copies of dnc, with everything it inlines (the copies, the counting and
+// its branch scans): one for the baseline and, where the CPU may have it, one
+// for AVX2. A step's own recursion goes through decompose, so a run stays in
+// the copy that it starts in.
+static void dncBaseline(int32_t r, int32_t level) {
+    dnc(r, level);
+}
+#ifdef SQDIST_AVX2_COPY
+__attribute__((target("avx2"))) static void dncAvx2(int32_t r, int32_t level) {
+    dnc(r, level);
+}
+#endif
+
+static void chooseDecompose() {
+#ifdef SQDIST_AVX2_COPY
+    if (SQDIST_CPU_HAS_AVX2()) {
+        decompose = dncAvx2;
+        return;
+    }
+#endif
+    decompose = dncBaseline;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1571,6 +1626,7 @@ int main(int argc, char** argv) {
         peel(); // a tree now: the careful reader has rejected anything else
     }
     layOut();
+    chooseDecompose();
     solve(0, ne + 1, 0);
     printAnswer();
     return 0;
