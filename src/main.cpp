@@ -44,14 +44,15 @@
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #endif
-// On x86-64 the decomposition also has a copy compiled for AVX2, which main
-// picks when the CPU has it (SQDIST_NO_AVX2 keeps to the baseline's, so that
+// On x86-64 ELF targets (not mingw-w64, whose GCC does not align the stack
+// for AVX spills) the decomposition also has a copy compiled for AVX2, which
+// main picks when the CPU has it (SQDIST_NO_AVX2 keeps to the baseline's, so that
 // one can be tested on any machine). glibc has asked the CPU already, before
 // main; its answer costs nothing, where asking again (the compiler's own
 // dispatch) takes several cpuid instructions, each a trap to the hypervisor
 // on a virtual machine and together a few percent of a small file's run.
-#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && !defined(__AVX2__) &&                    \
-    !defined(SQDIST_NO_AVX2)
+#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
+    !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
 #define SQDIST_AVX2_COPY 1
 #if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
 #include <sys/platform/x86.h>
