@@ -54,11 +54,16 @@
 #if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
     !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
 #define SQDIST_AVX2_COPY 1
+#define SQDIST_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2")))
+#include <immintrin.h>
 #if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
 #include <sys/platform/x86.h>
-#define SQDIST_CPU_HAS_AVX2() CPU_FEATURE_ACTIVE(AVX2)
+#define SQDIST_CPU_HAS_AVX2()                                                                      \
+    (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2))
 #else
-#define SQDIST_CPU_HAS_AVX2() __builtin_cpu_supports("avx2")
+#define SQDIST_CPU_HAS_AVX2()                                                                      \
+    (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
+     __builtin_cpu_supports("bmi2"))
 #endif
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
@@ -871,6 +876,32 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
     return ok == ~u64{0};
 }
 
+#ifdef SQDIST_AVX2_COPY
+// The same with 32-byte vectors, for the AVX2 copy of the reader.
+SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_t avail,
+                                                   u64& spaces) {
+    u64 ok = 0;
+    spaces = 0;
+    for (size_t k = 0; k < kBlock; k += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+        const __m256i control = _mm256_cmpgt_epi8(
+            _mm256_set1_epi8(kControlBelow), _mm256_add_epi8(v, _mm256_set1_epi8(kControlAdd)));
+        const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
+        const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(kDigitBelow),
+                                                _mm256_add_epi8(v, _mm256_set1_epi8(kDigitAdd)));
+        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm256_movemask_epi8(space))) << k;
+        ok |= static_cast<u64>(
+                  static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(space, digit))))
+              << k;
+    }
+    if (avail < kBlock) {
+        const u64 past = ~u64{0} << avail; // nothing starts at lim
+        spaces |= past, ok |= past;
+    }
+    return ok == ~u64{0};
+}
+#endif
+
 // The block being taken apart: where it starts in buf, its whitespace bits,
 // whether it holds only whitespace and digits, and the starts of the tokens in
 // it not yet taken. A token starts at every byte that is not whitespace and
@@ -885,7 +916,8 @@ static bool fastEnded; // the file ended where a token was looked for
 
 // Moves to the next block that starts a token, refilling the buffer when its
 // window is used up; false at the end of the file or when it cannot go on.
-static bool nextBlock() {
+// kWide: with the AVX2 copy's classify.
+template <bool kWide> SQDIST_INLINE static bool takeBlock() {
     for (;;) {
         if (blockAt >= lim) {
             if (ended) {
@@ -898,7 +930,13 @@ static bool nextBlock() {
         }
         const size_t at = blockAt;
         u64 spaces;
-        curQuick = classify(buf + at, lim - at, spaces) ? kLoadBytes : 0;
+#ifdef SQDIST_AVX2_COPY
+        const bool plain =
+            kWide ? classifyAvx2(buf + at, lim - at, spaces) : classify(buf + at, lim - at, spaces);
+#else
+        const bool plain = classify(buf + at, lim - at, spaces);
+#endif
+        curQuick = plain ? kLoadBytes : 0;
         u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
         blockAt = at + kBlock;
         afterSpace = spaces >> (kBlock - 1);
@@ -918,6 +956,15 @@ static bool nextBlock() {
     }
 }
 
+static bool nextBlock() {
+    return takeBlock<false>();
+}
+#ifdef SQDIST_AVX2_COPY
+SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
+    return takeBlock<true>();
+}
+#endif
+
 // Hands the values of the next `count` tokens to take, which returns false at
 // a value it does not accept; false then, at a token that the fast reader does
 // not take, or when the file ends first. In a plain block, one of only
@@ -928,13 +975,18 @@ static bool nextBlock() {
 // the general way. The block's state lives in locals while the tokens are
 // taken, so that the stores that take makes need not be taken for stores to
 // it.
-template <typename Take> SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
+template <bool kWide, typename Take>
+SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     u64 starts = curStarts, spaces = curSpaces;
     const unsigned char* block = buf + curAt;
     int quick = curQuick;
     for (; count > 0; --count) {
         if (starts == 0) {
+#ifdef SQDIST_AVX2_COPY
+            if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
+#else
             if (!nextBlock()) return false;
+#endif
             starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
         }
         const int first = lowestBit(starts);
@@ -954,9 +1006,9 @@ template <typename Take> SQDIST_INLINE static bool fastTokens(int64_t count, Tak
     return true;
 }
 
-static bool fastCount(int32_t& out, int64_t least) {
+template <bool kWide> SQDIST_INLINE static bool fastCount(int32_t& out, int64_t least) {
     int64_t v = 0;
-    if (!fastTokens(1, [&v](int64_t value) { return v = value, true; }) || v < least ||
+    if (!fastTokens<kWide>(1, [&v](int64_t value) { return v = value, true; }) || v < least ||
         v > INT32_MAX)
         return false;
     out = static_cast<int32_t>(v);
@@ -971,10 +1023,10 @@ static bool fastCount(int32_t& out, int64_t least) {
 constexpr int32_t kLinkLag = 16;
 static_assert(kLinkLag % 2 == 0 && std::has_single_bit(static_cast<unsigned>(kLinkLag)),
               "an edge's two ends lie the same way in the ring");
-template <bool keepEnds> static bool fastEdges(int64_t total) {
+template <bool kWide, bool keepEnds> SQDIST_INLINE static bool fastEdges(int64_t total) {
     constexpr int32_t kRing = 2 * kLinkLag - 1;
     int32_t ring[2 * kLinkLag], end = 0; // the last ids read, edge ends read
-    const bool read = fastTokens(2 * total, [&ring, &end](int64_t id) {
+    const bool read = fastTokens<kWide>(2 * total, [&ring, &end](int64_t id) {
         if (static_cast<u64>(id) > kMaxId) return false;
         const auto v = static_cast<int32_t>(id);
         if constexpr (keepEnds) edges[end] = v;
@@ -991,8 +1043,8 @@ template <bool keepEnds> static bool fastEdges(int64_t total) {
     return true;
 }
 
-template <int32_t flag> static bool fastSet(int64_t count) {
-    return fastTokens(count, [](int64_t id) {
+template <bool kWide, int32_t flag> SQDIST_INLINE static bool fastSet(int64_t count) {
+    return fastTokens<kWide>(count, [](int64_t id) {
         if (static_cast<u64>(id) > kMaxId) return false;
         join(static_cast<int32_t>(id), flag);
         return true;
@@ -1002,20 +1054,33 @@ template <int32_t flag> static bool fastSet(int64_t count) {
 // Reads the whole test case, or returns false where the careful reader must
 // take over. It leaves the edges in node, and whether they form a tree is
 // checked after the peeling. A file with no token at all is the empty test
-// case, node 1 alone.
-static bool readFast() {
+// case, node 1 alone. Compiled twice, like dnc: for the baseline and, where the
+// CPU may have it, for AVX2 (see chooseCopies).
+template <bool kWide> SQDIST_INLINE static bool readFastIn() {
     if (!fastRefill(true)) return false;
-    if (!fastCount(n, INT32_MIN)) return fastEnded;
-    if (!fastCount(m, 0) || !fastCount(k, 0) ||
-        !fastTokens(1, [](int64_t value) { return mod = value, true; }) || (mod == 0 && n >= 2))
+    if (!fastCount<kWide>(n, INT32_MIN)) return fastEnded;
+    if (!fastCount<kWide>(m, 0) || !fastCount<kWide>(k, 0) ||
+        !fastTokens<kWide>(1, [](int64_t value) { return mod = value, true; }) ||
+        (mod == 0 && n >= 2))
         return false;
     const int64_t total = n >= 2 ? int64_t{n} - 1 : 0;
     if (total > kMaxId) return false; // more edges than a forest on M ids can have
-    if (!(2 * total <= kSparseEnds ? fastEdges<true>(total) : fastEdges<false>(total)))
+    if (!(2 * total <= kSparseEnds ? fastEdges<kWide, true>(total)
+                                   : fastEdges<kWide, false>(total)))
         return false;
     ne = static_cast<int32_t>(total);
-    return fastSet<kInP>(m) && fastSet<kInQ>(k);
+    return fastSet<kWide, kInP>(m) && fastSet<kWide, kInQ>(k);
 }
+
+static bool readFastBaseline() {
+    return readFastIn<false>();
+}
+#ifdef SQDIST_AVX2_COPY
+SQDIST_AVX2_TARGET static bool readFastAvx2() {
+    return readFastIn<true>();
+}
+#endif
+static bool (*readFast)(); // the copy for this CPU
 
 // Forgets whatever the fast reader took in, for the careful one to start afresh.
 static void restart() {
@@ -1525,19 +1590,20 @@ static void dncBaseline(int32_t r, int32_t level) {
     dnc(r, level);
 }
 #ifdef SQDIST_AVX2_COPY
-__attribute__((target("avx2"))) static void dncAvx2(int32_t r, int32_t level) {
+SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level) {
     dnc(r, level);
 }
 #endif
 
-static void chooseDecompose() {
+// Picks the copies of the reader and of the decomposition for this CPU.
+static void chooseCopies() {
 #ifdef SQDIST_AVX2_COPY
     if (SQDIST_CPU_HAS_AVX2()) {
-        decompose = dncAvx2;
+        readFast = readFastAvx2, decompose = dncAvx2;
         return;
     }
 #endif
-    decompose = dncBaseline;
+    readFast = readFastBaseline, decompose = dncBaseline;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1613,6 +1679,7 @@ static void takeArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     takeArguments(argc, argv);
+    chooseCopies();
     setUpArena();
     if (!openInput()) die(kInput, "cannot open: %s", strerror(errno));
     // The fast reader needs a file it can read a second time.
@@ -1627,7 +1694,6 @@ int main(int argc, char** argv) {
         peel(); // a tree now: the careful reader has rejected anything else
     }
     layOut();
-    chooseDecompose();
     solve(0, ne + 1, 0);
     printAnswer();
     return 0;
