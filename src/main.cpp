@@ -17,6 +17,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -234,17 +235,69 @@ static int fd = -1;
 static std::FILE* file;
 #endif
 
+// The input being read: the path as given (".2.in" without an operand), and
+// whether it is standard input (the operand "-").
+static const char* inputPath = kInput;
+static bool fromStdin;
+
+// The input's name as messages and output lines show it: the path as given,
+// but for every byte below 0x20 and 0x7f, shown as \xHH, so that no name can
+// break a line or send the terminal a control sequence; of a longer name only
+// the first kShownName bytes, then "...".
+constexpr size_t kShownName = 1024;
+static char inputName[4 * kShownName + 4];
+static void nameInput(const char* path) {
+    char* out = inputName;
+    size_t i = 0;
+    for (; path[i] != 0 && i < kShownName; ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c < 0x20 || c == 0x7f)
+            out += snprintf(out, 5, "\\x%02x", c);
+        else
+            *out++ = static_cast<char>(c);
+    }
+    if (path[i] != 0) *out++ = '.', *out++ = '.', *out++ = '.';
+    *out = 0;
+}
+
+// Opens the input, or returns false with errno set. A directory is refused
+// as a read of it would be on POSIX, where opening it succeeds: the Windows CRT
+// refuses to open one at all, with EACCES.
 static bool openInput() {
 #if defined(SQDIST_POSIX)
-    fd = open(kInput, O_RDONLY | O_CLOEXEC);
+    fd = fromStdin ? STDIN_FILENO : open(inputPath, O_RDONLY | O_CLOEXEC);
 #elif defined(SQDIST_WINDOWS)
-    fd = _open(kInput, _O_RDONLY | _O_BINARY);
+    if (fromStdin) {
+        fd = 0;
+        _setmode(fd, _O_BINARY);
+        return true;
+    }
+    fd = _open(inputPath, _O_RDONLY | _O_BINARY);
+    struct _stat64 st {};
+    if (fd < 0 && errno == EACCES && _stat64(inputPath, &st) == 0 &&
+        (st.st_mode & _S_IFMT) == _S_IFDIR)
+        errno = EISDIR;
 #else
-    file = std::fopen(kInput, "rb");
+    file = fromStdin ? stdin : std::fopen(inputPath, "rb");
     return file != nullptr;
 #endif
 #if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
     return fd >= 0;
+#endif
+}
+
+// Closes the input unless it is standard input, which stays open for a later
+// "-" (that then reads whatever is left of it).
+static void closeInput() {
+#if defined(SQDIST_POSIX)
+    if (!fromStdin && fd >= 0) close(fd);
+    fd = -1;
+#elif defined(SQDIST_WINDOWS)
+    if (!fromStdin && fd >= 0) _close(fd);
+    fd = -1;
+#else
+    if (!fromStdin && file != nullptr) std::fclose(file);
+    file = nullptr;
 #endif
 }
 
@@ -308,8 +361,15 @@ static bool writeOutput(const char* s, size_t count) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Error reporting: one line on stderr, "sqdist: <where>: <what>", then exit
-// status 1.
+// Error reporting: one line on stderr, "sqdist: <where>: <what>". A fault of
+// the file being answered ends that file: die returns to the loop over the
+// operands (see answer), which goes on with the next one and exits with status
+// 1 at the end. Anything else, a failed write to stdout say, ends the run with
+// status 1 at once. Nothing between the loop and a die has a destructor to
+// run, so the jump skips nothing.
+
+static std::jmp_buf fileFailed;
+static bool inFile; // a file is being answered: die returns to answer
 
 [[noreturn]] static void die(const char* where, const char* fmt, ...) {
     char msg[512];
@@ -318,6 +378,7 @@ static bool writeOutput(const char* s, size_t count) {
     vsnprintf(msg, sizeof msg, fmt, ap);
     va_end(ap);
     fprintf(stderr, "sqdist: %s: %s\n", where, msg);
+    if (inFile) std::longjmp(fileFailed, 1);
     exit(1);
 }
 
@@ -395,7 +456,7 @@ static bool refill() {
     }
     base += len;
     const std::ptrdiff_t got = readInput(buf, kChunk);
-    if (got < 0) die(kInput, "cannot read: %s", strerror(errno));
+    if (got < 0) die(inputName, "cannot read: %s", strerror(errno));
     pos = 0;
     len = static_cast<size_t>(got);
     buf[len] = 0;
@@ -478,9 +539,20 @@ static const char* tokenText(bool quoted) {
     return out;
 }
 
+// Whether a NUL byte is among the bytes of the current token that a message
+// shows, as it is between the digits of UTF-16 text.
+static bool tokenHasNul() {
+    size_t n = 0;
+    for (size_t i = 0; i < carryLen && n < kShown; ++i, ++n)
+        if (carry[i] == 0) return true;
+    for (size_t i = tokStart; i < pos && n < kShown; ++i, ++n)
+        if (buf[i] == 0) return true;
+    return false;
+}
+
 [[noreturn]] static void dieAtToken(const char* fmt, ...) {
-    char where[64], msg[384];
-    snprintf(where, sizeof where, "%s:%lld:%lld", kInput, (long long)tokLine, (long long)tokCol);
+    char where[sizeof inputName + 48], msg[384];
+    snprintf(where, sizeof where, "%s:%lld:%lld", inputName, (long long)tokLine, (long long)tokCol);
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(msg, sizeof msg, fmt, ap);
@@ -546,7 +618,9 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
         // as much as the message shows.
         while (carryLen + pos - tokStart <= kShown && (pos < len || refill()) && !isSpace(buf[pos]))
             ++pos;
-        dieAtToken("expected %s, found %s", describe(f, i, total), tokenText(true));
+        dieAtToken("expected %s, found %s%s", describe(f, i, total), tokenText(true),
+                   tokenHasNul() ? " (NUL bytes: UTF-16 text? save the file as ASCII or UTF-8)"
+                                 : "");
     }
     inToken = false;
     ++numbersRead;
@@ -573,8 +647,7 @@ static int32_t readSetSize(Field f) {
 }
 
 [[noreturn]] static void dieIdRange(Field f, int64_t i, int64_t total) {
-    dieAtToken("node id %s in %s is outside 0..%d", tokenText(false), describe(f, i, total),
-               kMaxId);
+    dieAtToken("%s: node %s is outside 0..%d", describe(f, i, total), tokenText(false), kMaxId);
 }
 
 static int32_t readId(Field f, int64_t i, int64_t total) {
@@ -629,7 +702,7 @@ static void takeByteOrderMark() {
     constexpr size_t kLongestMark = 4;
     while (len < kLongestMark && !ended) { // a pipe may hand over fewer bytes
         const std::ptrdiff_t got = readInput(buf + len, kLongestMark - len);
-        if (got < 0) die(kInput, "cannot read: %s", strerror(errno));
+        if (got < 0) die(inputName, "cannot read: %s", strerror(errno));
         ended = got == 0;
         len += static_cast<size_t>(got);
     }
@@ -689,9 +762,10 @@ static void readCarefully() {
     // Otherwise name the smallest id that they do not connect to node 1.
     const int32_t root = findRoot(1);
     if (ne > 0 && 1 - up[root] != ne + 1) {
+        if (dOf(node[1]) == 0) die(inputName, "node 1 is in no edge: the tree must hold it");
         for (int32_t v = 0; v < M; ++v)
             if (dOf(node[v]) > 0 && findRoot(v) != root)
-                die(kInput, "node %d is not connected to node 1", v);
+                die(inputName, "node %d is not connected to node 1", v);
     }
 }
 
@@ -1082,16 +1156,29 @@ SQDIST_AVX2_TARGET static bool readFastAvx2() {
 #endif
 static bool (*readFast)(); // the copy for this CPU
 
-// Forgets whatever the fast reader took in, for the careful one to start afresh.
-static void restart() {
-    if (!rewindInput()) die(kInput, "cannot read: %s", strerror(errno));
+// Forgets whatever a reader took in: the test case, the tables the readers
+// fill, and both readers' place in the file.
+static void forgetInput() {
     pos = len = 0, base = 0, ended = false;
     line = 1, lineStart = 0, carryLen = 0, inToken = false;
+    tokStart = 0, tokLine = tokCol = 0;
+    numbersRead = 0, numbersAsked = -1;
+#ifdef SQDIST_CHECK_FAST_PATH
+    longestToken = 0;
+#endif
+    lim = 0, hidden = 0, blockAt = 0, afterSpace = true;
+    curAt = 0, curSpaces = curStarts = 0, curQuick = 0, fastEnded = false;
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
     memset(node, 0, kNodeBytes);
     memset(inSets, 0, sizeof inSets);
     memset(up, 0, kOrderBytes);
+}
+
+// For the careful reader to start afresh where the fast one gave up.
+static void restart() {
+    if (!rewindInput()) die(inputName, "cannot read: %s", strerror(errno));
+    forgetInput();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1610,13 +1697,19 @@ static void chooseCopies() {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
-static void printAnswer() {
+// With `named`, the line goes on with a space and the input's name, so that
+// the answers of many files can be told apart (and split at the first space).
+static void printAnswer(bool named) {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
     u64 r = absMod ? ans % absMod : 0;
-    char out[24];
-    char* e = out + sizeof out;
-    char* s = e;
-    *--s = '\n';
+    char out[24 + sizeof inputName];
+    char* s = out + 24;
+    char* e = s;
+    if (named) {
+        *e++ = ' ';
+        for (const char* c = inputName; *c != 0;) *e++ = *c++;
+    }
+    *e++ = '\n';
     do *--s = static_cast<char>('0' + r % 10);
     while (r /= 10);
     if (!writeOutput(s, static_cast<size_t>(e - s)))
@@ -1624,22 +1717,32 @@ static void printAnswer() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The command line. sqdist takes no arguments: it always reads .2.in. The only
-// words it knows ask for help or the version; anything else is a mistake, say a
-// path given as if the program read it, and must not print an answer for the
-// .2.in that happens to lie in the current directory.
+// The command line: options, then the files to answer. Without a file sqdist
+// reads .2.in in the current directory; "-" is standard input. Each file is a
+// test case of its own, answered in turn with every table and reader state
+// cleared in between; a bad one is reported and the others still answered.
 
 constexpr char kUsage[] =
-    "usage: sqdist [--help | --version]\n"
+    "usage: sqdist [-h | --help | --version] [--] [FILE]...\n"
     "\n"
-    "Reads one test case from the file .2.in in the current directory: the\n"
+    "Reads a test case from each FILE, or from the file .2.in in the current\n"
+    "directory when there is none (not from standard input: name it as -): the\n"
     "integers n m k mod, then n - 1 edges as pairs of node ids in 0..100009, then\n"
     "the m ids of set P and the k ids of set Q, separated by any whitespace.\n"
-    "Prints one line: the sum, over every ordered pair (x in P, y in Q), of the\n"
-    "squared number of edges on the tree path between x and y, modulo |mod|.\n"
+    "Prints one line per test case: the sum, over every ordered pair (x in P,\n"
+    "y in Q), of the squared number of edges on the tree path between x and y,\n"
+    "modulo |mod|. With two or more files each line is the answer, a space and\n"
+    "the file's name; a file that cannot be answered gets one line on stderr\n"
+    "instead, and the others are still answered.\n"
     "\n"
-    "Exit status: 0 the answer was printed; 1 the file cannot be answered (one\n"
-    "line on stderr says where and why); 2 the command line was wrong.\n";
+    "  -h, --help   print this and exit\n"
+    "  --version    print the version and the license and exit\n"
+    "  --           end of the options: every later word is a FILE\n"
+    "\n"
+    "Exit status: 0 every answer was printed; 1 a file cannot be answered (one\n"
+    "line on stderr says where and why); 2 the command line was wrong.\n"
+    "\n"
+    "The manual: man sqdist (or man -l man/sqdist.1 in the source tree).\n";
 constexpr int kUsageError = 2;
 // The GNU layout: name and version, copyright, license.
 constexpr char kVersion[] = "sqdist " SQDIST_VERSION "\n"
@@ -1652,36 +1755,61 @@ static void print(const char* text) {
     if (!writeOutput(text, strlen(text))) die("stdout", "cannot write: %s", strerror(errno));
 }
 
-static void takeArguments(int argc, char** argv) {
-    if (argc < 2) return;
-    const bool help = strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0;
-    const bool version = strcmp(argv[1], "--version") == 0;
-    if (argc == 2 && help) {
-        print(kUsage);
-        exit(0);
-    }
-    if (argc == 2 && version) {
-        print(kVersion);
-        exit(0);
-    }
-    // The first word that is not understood, shown as a bad token is.
-    const char* const arg = help || version ? argv[2] : argv[1];
+[[noreturn]] static void usageError(const char* what, const char* word, const char* after) {
     size_t n = 0;
-    while (n <= kShown && arg[n] != 0) ++n;
+    while (n <= kShown && word[n] != 0) ++n;
     char shown[kEscapedBytes + 1];
-    *escape(arg, n, shown) = 0;
-    fprintf(stderr,
-            "sqdist: unexpected argument '%s': sqdist takes no arguments and reads %s in the "
-            "current directory (see sqdist --help)\n",
-            shown, kInput);
+    *escape(word, n, shown) = 0; // shown as a bad token is
+    fprintf(stderr, "sqdist: %s '%s'%s (see sqdist --help)\n", what, shown, after);
     exit(kUsageError);
 }
 
-int main(int argc, char** argv) {
-    takeArguments(argc, argv);
-    chooseCopies();
-    setUpArena();
-    if (!openInput()) die(kInput, "cannot open: %s", strerror(errno));
+// Answers --help and --version, or fails on a word it does not understand;
+// leaves the files to answer in argv[1 ..] and returns how many there are.
+static int takeArguments(int argc, char** argv) {
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        print(kUsage);
+        exit(0);
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        print(kVersion);
+        exit(0);
+    }
+    int files = 0;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const char* const word = argv[i];
+        if (options && strcmp(word, "--") == 0) {
+            options = false;
+        } else if (options && word[0] == '-' && word[1] != 0) {
+            const bool alone = strcmp(word, "--help") == 0 || strcmp(word, "-h") == 0 ||
+                               strcmp(word, "--version") == 0;
+            usageError(alone ? "option" : "unknown option", word,
+                       alone ? " must be the only argument" : "");
+        } else {
+            argv[++files] = argv[i];
+        }
+    }
+    return files;
+}
+
+// Reads, decomposes and answers one file; false when it could not be answered
+// (its message is out). The tables and the readers start clean for every file
+// but the first, which finds them as the program was loaded.
+static bool answer(const char* path, bool named) {
+    static bool first = true;
+    if (!first) forgetInput(), ans = 0;
+    first = false;
+    inputPath = path;
+    fromStdin = strcmp(path, "-") == 0;
+    nameInput(path);
+    if (setjmp(fileFailed) != 0) {
+        inFile = false;
+        closeInput();
+        return false;
+    }
+    inFile = true;
+    if (!openInput()) die(inputName, "cannot open: %s", strerror(errno));
     // The fast reader needs a file it can read a second time.
     const bool rereadable = inputRereadable();
     if (!rereadable || !readFast() || !peel()) {
@@ -1689,12 +1817,23 @@ int main(int argc, char** argv) {
         readCarefully();
 #ifdef SQDIST_CHECK_FAST_PATH
         if (rereadable && longestToken <= kPromisedToken)
-            die(kInput, "internal: the fast reader gave up on a valid file");
+            die(inputName, "internal: the fast reader gave up on a valid file");
 #endif
         peel(); // a tree now: the careful reader has rejected anything else
     }
+    inFile = false;
+    closeInput();
     layOut();
     solve(0, ne + 1, 0);
-    printAnswer();
-    return 0;
+    printAnswer(named);
+    return true;
+}
+
+int main(int argc, char** argv) {
+    const int files = takeArguments(argc, argv);
+    chooseCopies();
+    setUpArena();
+    bool failed = files == 0 && !answer(kInput, false);
+    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], files > 1) || failed;
+    return failed ? 1 : 0;
 }

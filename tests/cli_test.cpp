@@ -1,6 +1,6 @@
-// The command line. sqdist takes no arguments; it knows only the words that ask for help or its
-// version, and anything else is a mistake that must not print an answer, least of all the
-// answer for whatever .2.in lies in the current directory.
+// The command line's options: the words that ask for help or the version, each alone, and the
+// mistakes, which must not print an answer, least of all the answer for whatever .2.in lies in
+// the current directory. (Files as operands: operands_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,9 +51,15 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
                       "This is free software: you are free to change and redistribute it.\n"
                       "There is NO WARRANTY, to the extent permitted by law.\n");
         } else {
-            EXPECT_EQ(r.out.rfind("usage: sqdist [--help | --version]\n", 0), 0u) << r.out;
-            for (const char* says : {".2.in", "Exit status", "modulo |mod|"})
+            EXPECT_EQ(r.out.rfind("usage: sqdist [-h | --help | --version] [--] [FILE]...\n", 0),
+                      0u)
+                << r.out;
+            for (const char* says :
+                 {".2.in", "not from standard input", "Exit status", "modulo |mod|", "  --  "})
                 EXPECT_NE(r.out.find(says), std::string::npos) << says;
+            // it ends by naming the manual
+            EXPECT_NE(r.out.rfind("man sqdist"), std::string::npos);
+            EXPECT_EQ(r.out.find('\n', r.out.rfind("man sqdist")), r.out.size() - 1);
         }
     }
 }
@@ -66,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Words, HelpAndVersion,
 struct Mistake {
     const char* name;
     std::vector<std::string> args;
-    const char* named; // the argument the message quotes, as it shows it
+    std::string line; // the stderr line, without its newline
 };
 
 class Mistakes : public ::testing::TestWithParam<Mistake> {};
@@ -75,30 +81,37 @@ class Mistakes : public ::testing::TestWithParam<Mistake> {};
 // so a missing one makes no difference.
 TEST_P(Mistakes, AreUsageErrors) {
     const Mistake& m = GetParam();
-    const std::string line = std::string("sqdist: unexpected argument '") + m.named +
-                             "': sqdist takes no arguments and reads .2.in in the current "
-                             "directory (see sqdist --help)\n";
     for (auto input : {runner::Input::File, runner::Input::NoFile}) {
         runner::Result r = runWith(m.args, input);
         EXPECT_TRUE(r.exited && r.exitCode == 2) << r.status();
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(r.err, m.line + "\n");
     }
+}
+
+std::string unknown(const std::string& shown) {
+    return "sqdist: unknown option '" + shown + "' (see sqdist --help)";
+}
+
+std::string alone(const std::string& option) {
+    return "sqdist: option '" + option + "' must be the only argument (see sqdist --help)";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, Mistakes,
     ::testing::Values(
-        Mistake{"path", {"other/dir/.2.in"}, "other/dir/.2.in"},
-        Mistake{"the_file_itself", {".2.in"}, ".2.in"}, Mistake{"empty_word", {""}, ""},
-        Mistake{"unknown_option", {"-v"}, "-v"}, Mistake{"help_misspelt", {"--HELP"}, "--HELP"},
-        Mistake{"help_then_more", {"--help", "x"}, "x"},
-        Mistake{"version_then_help", {"--version", "--help"}, "--help"},
-        Mistake{"two_words", {"a", "b"}, "a"},
-        Mistake{"control_bytes", {"a\tb\x01"}, "a\\x09b\\x01"},
-        // quoted as a bad token is: a quote and a backslash behind a backslash
-        Mistake{"quote_and_backslash", {"a\"\\b"}, "a\\\"\\\\b"},
-        Mistake{"long_word", {std::string(40, 'x')}, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."}),
+        Mistake{"unknown_option", {"-v"}, unknown("-v")},
+        Mistake{"help_misspelt", {"--HELP"}, unknown("--HELP")},
+        Mistake{"help_then_more", {"--help", "x"}, alone("--help")},
+        Mistake{"file_then_version", {"x", "--version"}, alone("--version")},
+        Mistake{"version_then_help", {"--version", "--help"}, alone("--version")},
+        Mistake{"option_after_a_file", {".2.in", "-q"}, unknown("-q")},
+        // shown as a bad token is: control bytes as \xHH, a quote and a backslash
+        // behind a backslash, a space as it stands, 32 bytes at most
+        Mistake{"control_bytes", {"-a\tb\x01"}, unknown("-a\\x09b\\x01")},
+        Mistake{"quote_and_backslash", {"-a\"\\b"}, unknown("-a\\\"\\\\b")},
+        Mistake{"space_inside", {"--no such"}, unknown("--no such")},
+        Mistake{"long_word", {std::string(40, '-')}, unknown(std::string(32, '-') + "...")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -113,9 +113,11 @@ std::vector<Row> tokenRows() {
          R"(sqdist: .2.in:2:3: expected edge 1 of 1, found "2-")"},
         // bytes that are not printable ASCII are shown as \xHH; " and \ are escaped
         {"nul_byte", "2 1 1 10\n1 2\n1\n\0\n"s,
-         R"(sqdist: .2.in:4:1: expected id 1 of 1 of set Q, found "\x00")"},
+         R"(sqdist: .2.in:4:1: expected id 1 of 1 of set Q, found "\x00" (NUL bytes: UTF-16 )"
+         "text? save the file as ASCII or UTF-8)"},
         {"nul_glued_to_a_number", "1 0 0 5\0"s,
-         R"(sqdist: .2.in:1:7: expected mod (the modulus), found "5\x00")"},
+         R"(sqdist: .2.in:1:7: expected mod (the modulus), found "5\x00" (NUL bytes: UTF-16 )"
+         "text? save the file as ASCII or UTF-8)"},
         {"high_byte",
          "2 1 1 10\n1 \xff"
          "2\n1\n2\n",
@@ -238,26 +240,26 @@ std::vector<Row> rangeRows() {
              std::string(32, '7') + "..."},
         // node ids, shown as written
         {"edge_first_id_above_range", "5 1 1 1000\n100010 2\n",
-         "sqdist: .2.in:2:1: node id 100010 in edge 1 of 4 is outside 0..100009"},
+         "sqdist: .2.in:2:1: edge 1 of 4: node 100010 is outside 0..100009"},
         {"edge_second_id_above_range", "5 1 1 1000\n1 2\n2 100010\n",
-         "sqdist: .2.in:3:3: node id 100010 in edge 2 of 4 is outside 0..100009"},
+         "sqdist: .2.in:3:3: edge 2 of 4: node 100010 is outside 0..100009"},
         {"P_id_negative", "5 5 1 1000\n1 2\n2 3\n3 4\n4 5\n1 -1 3 4 5\n1\n",
-         "sqdist: .2.in:6:3: node id -1 in id 2 of 5 of set P is outside 0..100009"},
+         "sqdist: .2.in:6:3: id 2 of 5 of set P: node -1 is outside 0..100009"},
         {"Q_id_with_plus", "2 1 1 1000\n1 2\n1\n+100010\n",
-         "sqdist: .2.in:4:1: node id +100010 in id 1 of 1 of set Q is outside 0..100009"},
+         "sqdist: .2.in:4:1: id 1 of 1 of set Q: node +100010 is outside 0..100009"},
         {"id_minus_zeros_one", "2 1 1 1000\n1 -0001\n",
-         "sqdist: .2.in:2:3: node id -0001 in edge 1 of 1 is outside 0..100009"},
+         "sqdist: .2.in:2:3: edge 1 of 1: node -0001 is outside 0..100009"},
         {"id_zero_padded_above_range", "2 1 1 1000\n1 2\n1\n0000100010\n",
-         "sqdist: .2.in:4:1: node id 0000100010 in id 1 of 1 of set Q is outside 0..100009"},
+         "sqdist: .2.in:4:1: id 1 of 1 of set Q: node 0000100010 is outside 0..100009"},
         {"id_beyond_int64", "2 1 1 1000\n1 2\n99999999999999999999999\n",
-         "sqdist: .2.in:3:1: node id 99999999999999999999999 in id 1 of 1 of set P is outside "
+         "sqdist: .2.in:3:1: id 1 of 1 of set P: node 99999999999999999999999 is outside "
          "0..100009"},
         {"id_most_negative_int64", "2 1 1 1000\n1 2\n1 -9223372036854775808\n",
-         "sqdist: .2.in:3:3: node id -9223372036854775808 in id 1 of 1 of set Q is outside "
+         "sqdist: .2.in:3:3: id 1 of 1 of set Q: node -9223372036854775808 is outside "
          "0..100009"},
         {"id_of_40_digits_cut", "2 1 1 1000\n" + std::string(40, '1') + " 2\n",
-         "sqdist: .2.in:2:1: node id " + std::string(32, '1') +
-             "... in edge 1 of 1 is outside 0..100009"},
+         "sqdist: .2.in:2:1: edge 1 of 1: node " + std::string(32, '1') +
+             "... is outside 0..100009"},
         // mod 0 needs a tree without edges
         {"mod_zero_with_an_edge", "2 1 1 0\n1 2\n1\n2\n",
          "sqdist: .2.in:1:7: mod (the modulus) must not be 0 when the tree has an edge"},
@@ -294,13 +296,18 @@ std::vector<Row> structureRows() {
          "connected"},
         // not one tree with node 1: the smallest id of an edge that node 1 does not reach
         {"forest", kForest + "1\n5\n", apart + "7 is not connected to node 1"},
+        // node 1 in no edge at all: that is the fault, not the edges it is missing from
         {"tree_without_node_1", "3 1 1 9\n2 3\n3 4\n2\n4\n",
-         apart + "2 is not connected to node 1"},
+         apart + "1 is in no edge: the tree must hold it"},
+        {"node_0_and_no_node_1", "3 1 1 9\n0 2\n2 3\n1\n3\n",
+         apart + "1 is in no edge: the tree must hold it"},
+        {"node_1_on_an_edge_apart", "4 1 1 9\n0 2\n1 5\n2 3\n1\n3\n",
+         apart + "0 is not connected to node 1"},
         {"unconnected_id_0", "4 0 0 9\n1 2\n5 0\n0 6\n", apart + "0 is not connected to node 1"},
         {"smallest_not_first_met", "5 0 0 9\n9 8\n1 2\n2 3\n8 7\n",
          apart + "7 is not connected to node 1"},
         {"single_edge_without_node_1", "2 0 0 9\n100009 5\n",
-         apart + "5 is not connected to node 1"},
+         apart + "1 is in no edge: the tree must hold it"},
     };
 }
 
@@ -315,7 +322,7 @@ std::vector<Row> orderRows() {
         {"mod_zero_before_bad_edges", "2 0 0 0\nx y\n",
          "sqdist: .2.in:1:7: mod (the modulus) must not be 0 when the tree has an edge"},
         {"range_fault_in_first_id_before_bad_second", "3 0 0 9\n100010 x\n",
-         "sqdist: .2.in:2:1: node id 100010 in edge 1 of 2 is outside 0..100009"},
+         "sqdist: .2.in:2:1: edge 1 of 2: node 100010 is outside 0..100009"},
         {"bad_second_id_before_self_loop", "3 0 0 9\n3 3x\n",
          R"(sqdist: .2.in:2:3: expected edge 1 of 2, found "3x")"},
         {"bad_token_before_cycle", "5 0 0 9\n1 2\nx 3\n2 1\n",
@@ -333,7 +340,7 @@ std::vector<Row> orderRows() {
         {"bad_set_token_before_forest", kForest + "1\nz\n",
          R"(sqdist: .2.in:7:1: expected id 1 of 1 of set Q, found "z")"},
         {"set_range_fault_before_forest", kForest + "100010\n1\n",
-         "sqdist: .2.in:6:1: node id 100010 in id 1 of 1 of set P is outside 0..100009"},
+         "sqdist: .2.in:6:1: id 1 of 1 of set P: node 100010 is outside 0..100009"},
         {"eof_in_sets_before_forest", kForest + "1\n", eofAt("7:1", "id 1 of 1 of set Q", 14, 13)},
         {"forest_and_faults_after_Q_never_read", kForest + "1\n2\nabc 100010\n",
          "sqdist: .2.in: node 7 is not connected to node 1"},
@@ -349,9 +356,13 @@ std::vector<Row> bufferRows() {
                        const std::string& token, const std::string& after, const std::string& what,
                        const std::string& shown) {
         std::string in = placed(before, at, token, after);
+        // NUL bytes among those shown: the message asks whether the file is UTF-16
+        const bool nul = token.substr(0, 32).find('\0') != std::string::npos;
         rows.push_back({name, in,
                         "sqdist: .2.in:" + position(in, at) + ": expected " + what + ", found \"" +
-                            shown + "\""});
+                            shown + "\"" +
+                            (nul ? " (NUL bytes: UTF-16 text? save the file as ASCII or UTF-8)"
+                                 : "")});
     };
     const std::string header = "2 1 1 ";
     foundAt("bad_token_across_the_boundary", header, kChunk - 5, "12345abcdefg", "\n1 2\n1\n2\n",
@@ -394,14 +405,14 @@ std::vector<Row> bufferRows() {
     {
         std::string in = placed("2 1 1 5\n", kChunk - 5, "0000100010", " 1\n");
         rangeAt("id_above_range_across_the_boundary", in, kChunk - 5,
-                "node id 0000100010 in edge 1 of 1 is outside 0..100009");
+                "edge 1 of 1: node 0000100010 is outside 0..100009");
     }
     {
         // the good token's head, carried over the refill, must not stay attached to later ones
         std::string before = placed("3 1 1 5\n", kChunk - 3, "000001", " 2\n2 ");
         std::string in = before + "100010\n";
         rangeAt("id_above_range_after_good_token_across_the_boundary", in, before.size(),
-                "node id 100010 in edge 2 of 2 is outside 0..100009");
+                "edge 2 of 2: node 100010 is outside 0..100009");
     }
     {
         std::string before = placed("", kChunk - 3, "000002", " ");
@@ -413,7 +424,7 @@ std::vector<Row> bufferRows() {
         std::string before = placed("2 1 1 5\n1 2\n", kChunk - 2, "0001", "\n");
         std::string in = before + "-7\n";
         rangeAt("negative_id_after_good_token_across_the_boundary", in, before.size(),
-                "node id -7 in id 1 of 1 of set Q is outside 0..100009");
+                "id 1 of 1 of set Q: node -7 is outside 0..100009");
     }
     {
         std::string before = placed("", kChunk - 1, "02", " 1 1 5\n");
@@ -449,6 +460,16 @@ std::vector<Row> encodingRows() {
         {"utf32_big_endian", wide("\0\0\xfe\xff"s, text, 4, true),
          say + "UTF-32 (big-endian)" + fix},
         {"utf16_mark_alone", "\xff\xfe", say + "UTF-16 (little-endian)" + fix},
+        // without a mark, the NUL bytes between the digits give it away
+        {"utf16_little_endian_without_mark", wide("", text, 2, false),
+         R"(sqdist: .2.in:1:1: expected n (the node count), found "5\x00" (NUL bytes: UTF-16 )"
+         "text? save the file as ASCII or UTF-8)"},
+        {"utf16_big_endian_without_mark", wide("", text, 2, true),
+         R"(sqdist: .2.in:1:1: expected n (the node count), found "\x005\x00" (NUL bytes: )"
+         "UTF-16 text? save the file as ASCII or UTF-8)"},
+        // a NUL past the 32 bytes a message shows is not named
+        {"nul_past_the_shown_bytes", "2 1 1 7\n" + std::string(32, '1') + "a\0\n",
+         R"(sqdist: .2.in:2:1: expected edge 1 of 1, found ")" + std::string(32, '1') + R"(...")"},
         // the mark of UTF-8 is skipped, but only at the very start, and only once
         {"utf8_mark_twice",
          "\xef\xbb\xbf\xef\xbb\xbf"
@@ -539,10 +560,9 @@ TEST(InputFile, Missing) {
     EXPECT_TRUE(failsWith(o, "sqdist: .2.in: cannot open: No such file or directory"));
 }
 
+// Windows opens no directory as a file (the open fails with EACCES): the program tells that
+// case apart, so the message is the same everywhere.
 TEST(InputFile, IsADirectory) {
-    if (testkit::underWine())
-        GTEST_SKIP() << "Windows opens no directory as a file and has no EISDIR: the open "
-                        "fails with EACCES, \"Permission denied\"";
     runner::Options o;
     o.input = runner::Input::Directory;
     EXPECT_TRUE(failsWith(o, "sqdist: .2.in: cannot read: Is a directory"));

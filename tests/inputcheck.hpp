@@ -137,7 +137,12 @@ class Reader {
         }
         const Token& t = tokens_[at_++];
         Number v = number(t.text);
-        if (!v.integer) failAt(t, "expected " + what + ", found " + quoted(t.text));
+        // NUL bytes among those a message shows: UTF-16 text, most likely
+        const bool nul = t.text.substr(0, kShown).find('\0') != std::string::npos;
+        if (!v.integer)
+            failAt(t,
+                   "expected " + what + ", found " + quoted(t.text) +
+                       (nul ? " (NUL bytes: UTF-16 text? save the file as ASCII or UTF-8)" : ""));
         return {t, v};
     }
 
@@ -153,7 +158,7 @@ class Reader {
     std::pair<Token, int> id(const std::string& what) {
         auto [t, v] = integer(what);
         if (!v.fits64 || v.value < 0 || v.value > treegen::kMaxId)
-            failAt(t, "node id " + asWritten(t.text) + " in " + what + " is outside 0..100009");
+            failAt(t, what + ": node " + asWritten(t.text) + " is outside 0..100009");
         return {t, static_cast<int>(v.value)};
     }
 
@@ -275,6 +280,8 @@ inline Verdict check(const std::string& bytes) {
         std::vector<int> touched;
         for (auto [a, b] : c.edges) touched.push_back(a), touched.push_back(b);
         std::sort(touched.begin(), touched.end());
+        if (!touched.empty() && !std::binary_search(touched.begin(), touched.end(), 1))
+            Reader::fail("node 1 is in no edge: the tree must hold it");
         for (int v : touched)
             if (!comp.connected(v, 1))
                 Reader::fail("node " + std::to_string(v) + " is not connected to node 1");
