@@ -302,27 +302,34 @@ static void closeInput() {
 }
 
 // Whether the input can be read a second time from its start: a regular file,
-// not a pipe or a terminal.
+// not a pipe or a terminal. Its start is where the reading starts, which for
+// standard input redirected from a file need not be the file's first byte.
+static int64_t inputStart;
 static bool inputRereadable() {
 #if defined(SQDIST_POSIX)
     struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    inputStart = lseek(fd, 0, SEEK_CUR);
 #elif defined(SQDIST_WINDOWS)
     struct _stat64 st {};
-    return _fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return false;
+    inputStart = _lseeki64(fd, 0, SEEK_CUR);
 #else
-    return std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) >= 0 &&
-           std::fseek(file, 0, SEEK_SET) == 0;
+    inputStart = std::ftell(file);
+    if (inputStart < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
+        std::fseek(file, inputStart, SEEK_SET) != 0)
+        return false;
 #endif
+    return inputStart >= 0;
 }
 
 static bool rewindInput() {
 #if defined(SQDIST_POSIX)
-    return lseek(fd, 0, SEEK_SET) == 0;
+    return lseek(fd, inputStart, SEEK_SET) == inputStart;
 #elif defined(SQDIST_WINDOWS)
-    return _lseeki64(fd, 0, SEEK_SET) == 0;
+    return _lseeki64(fd, inputStart, SEEK_SET) == inputStart;
 #else
-    return std::fseek(file, 0, SEEK_SET) == 0;
+    return std::fseek(file, inputStart, SEEK_SET) == 0;
 #endif
 }
 
