@@ -19,6 +19,18 @@
 // drift would move, so that quotient is not shown. The yardstick's columns are medians of
 // per-round ratios in the same way: sqdist/yardstick and baseline/yardstick.
 //
+// After the shapes (or alone, with --shape batch) comes the batch: 1000 small random trees
+// (n = 1000, ids spread over 0..100009, P and Q each either every node or a random subset, a
+// 10-digit modulus of its own, seeds kBatchSeed + i), written to <dir>/batch/f0000.in ...
+// f0999.in, each with the oracle's answer beside it as fNNNN.expected. Test pipelines make files
+// like these by the thousand, and what they cost is mostly one process each. So the batch times,
+// in rounds that alternate which comes first, one run of `sqdist f0000.in ... f0999.in` in that
+// directory against 1000 runs of `sqdist fNNNN.in`, one per file, through the same fork/exec path
+// and summed. Its ratio is the median of the per-round ratios singles/batch, as above. The batch
+// run must print the 1000 lines "<answer> <name>" in operand order, and each single run the
+// answer alone, each the oracle's. The baseline and the yardstick take no part: a read-only pass
+// over one file says nothing about the cost of a process per file.
+//
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
 // generated in a short-lived child process, and this process stays small while it launches.
@@ -151,6 +163,41 @@ const ShapeCase kCases[] = {
     {"leading-zeros", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::LeadingZeros},
 };
 
+// The batch: many small files, answered by one process or by one process each.
+constexpr const char* kBatchLabel = "batch";
+constexpr int kBatchFiles = 1000;
+constexpr int kBatchN = 1000;
+constexpr uint64_t kBatchSeed = 0x5eed1000; // file i from kBatchSeed + i, apart from the shapes'
+constexpr int kBatchRounds = 7;             // default: odd, so that the median is one round's
+
+// Batch file i is <stem>.in, its oracle answer <stem>.expected, in the batch directory.
+std::string batchStem(int i) {
+    char stem[16];
+    std::snprintf(stem, sizeof stem, "f%04d", i);
+    return stem;
+}
+
+treegen::Case makeBatchCase(int i) {
+    std::mt19937_64 rng(kBatchSeed + static_cast<uint64_t>(i));
+    treegen::Case c;
+    c.n = kBatchN;
+    c.mod = 1000000000 + static_cast<long long>(rng() % 9000000000); // always 10 digits
+    c.edges = treegen::shapeEdges(Shape::Random, kBatchN, rng);
+    std::vector<int> ids = treegen::randomIds(kBatchN, 0, rng);
+    treegen::relabel(c.edges, ids);
+    treegen::scramble(c.edges, rng);
+    // Each set either holds every node or a random part of them, of a random density, so that
+    // the files differ in what they ask and not only in their trees.
+    std::uniform_real_distribution<double> density(0.05, 0.95);
+    auto pick = [&]() -> std::vector<int> {
+        if (rng() % 2) return ids;
+        return treegen::subset(ids, density(rng), rng);
+    };
+    c.P = pick();
+    c.Q = pick();
+    return c;
+}
+
 treegen::Case makeCase(const ShapeCase& sc) {
     std::mt19937_64 rng(sc.seed);
     treegen::Case c;
@@ -238,7 +285,7 @@ std::string readLine(const std::string& path) {
 
 // Writes every selected case, and the oracle's answer for it, in a child process, so the
 // megabytes it takes never count towards this process's RSS (see the top of the file).
-bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& cases) {
+bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& cases, bool batch) {
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid < 0) return false;
@@ -254,6 +301,20 @@ bool generateAll(const std::string& dir, const std::vector<const ShapeCase*>& ca
                 !writeFile(sub + "/.2.in", spell(treegen::format(c), sc->spelling)) ||
                 !writeFile(sub + "/expected", oracleAnswer(c) + "\n")) {
                 std::perror(sub.c_str());
+                _exit(1);
+            }
+        }
+        const std::string sub = dir + "/" + kBatchLabel;
+        if (batch && !makeDir(sub)) {
+            std::perror(sub.c_str());
+            _exit(1);
+        }
+        for (int i = 0; batch && i < kBatchFiles; ++i) {
+            const treegen::Case c = makeBatchCase(i);
+            const std::string stem = sub + "/" + batchStem(i);
+            if (!writeFile(stem + ".in", treegen::format(c)) ||
+                !writeFile(stem + ".expected", oracleAnswer(c) + "\n")) {
+                std::perror(stem.c_str());
                 _exit(1);
             }
         }
@@ -279,11 +340,19 @@ double nowMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-Run runOnce(const std::string& exe, const std::string& cwd, int cpu) {
+// Runs exe with `args` in cwd and keeps the first outCap bytes of its stdout.
+Run runOnce(const std::string& exe, const std::string& cwd, int cpu,
+            const std::vector<std::string>& args = {}, size_t outCap = 4096) {
     Run r;
+    // Built before the fork: the child may not allocate.
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 2);
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return r;
-    r.out.reserve(4096);
+    r.out.reserve(outCap);
     double t0 = nowMs();
     pid_t pid = fork();
     if (pid < 0) {
@@ -303,8 +372,7 @@ Run runOnce(const std::string& exe, const std::string& cwd, int cpu) {
         if (devnull >= 0) dup2(devnull, 0);
         dup2(fds[1], 1);
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        char* const argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        execv(exe.c_str(), argv);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -369,6 +437,7 @@ long rssAnonKiB() {
 struct Options {
     int pairs = 31;
     int warmups = 3;
+    int batchRounds = kBatchRounds;
     int cpu = -1;
     bool raw = false;
     std::string dir = BENCH_DATA_DIR;
@@ -383,26 +452,33 @@ struct Options {
 void usage(FILE* to, const char* argv0) {
     std::fprintf(
         to,
-        "usage: %s [--pairs N] [--warmups N] [--cpu K] [--dir DIR] [--shape NAME]...\n"
-        "          [--raw] [--sqdist PATH] [--baseline PATH] [--yardstick PATH]\n"
-        "          [-h | --help]\n"
+        "usage: %s [--pairs N] [--warmups N] [--batch-rounds N] [--cpu K] [--dir DIR]\n"
+        "          [--shape NAME]... [--raw] [--sqdist PATH] [--baseline PATH]\n"
+        "          [--yardstick PATH] [-h | --help]\n"
         "  --pairs N          timed rounds per shape (default 31): a baseline/sqdist pair,\n"
         "                     or a triple with --yardstick\n"
-        "  --warmups N        untimed runs of each program per shape first (default 3)\n"
+        "  --warmups N        untimed runs of each program per shape first (default 3);\n"
+        "                     the batch takes one untimed round unless N is 0\n"
+        "  --batch-rounds N   timed rounds of the batch (default %d): one run of sqdist on\n"
+        "                     its %d files and %d runs of sqdist on one file each\n"
         "  --cpu K            pin every timed program to CPU K\n"
         "  --dir DIR          where the generated inputs and the oracle's answers go\n"
         "                     (default %s)\n"
-        "  --shape NAME       run only this shape (repeatable):",
-        argv0, BENCH_DATA_DIR);
+        "  --shape NAME       run only this shape (repeatable); 'batch' is the batch,\n"
+        "                     which runs after the shapes unless --shape leaves it out:",
+        argv0, kBatchRounds, kBatchFiles, kBatchFiles, BENCH_DATA_DIR);
     // the names as a filled paragraph under the option's text
-    int column = 54;
-    for (const ShapeCase& sc : kCases) {
-        const int width = 1 + static_cast<int>(std::strlen(sc.label));
+    int column = 90;
+    std::vector<const char*> names;
+    for (const ShapeCase& sc : kCases) names.push_back(sc.label);
+    names.push_back(kBatchLabel);
+    for (const char* label : names) {
+        const int width = 1 + static_cast<int>(std::strlen(label));
         if (column + width > 90) {
             std::fprintf(to, "\n                    ");
             column = 20;
         }
-        std::fprintf(to, " %s", sc.label);
+        std::fprintf(to, " %s", label);
         column += width;
     }
     std::fprintf(to,
@@ -437,6 +513,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             if (!(v = value()) || !parseInt(v, 1, o.pairs)) return false;
         } else if (a == "--warmups") {
             if (!(v = value()) || !parseInt(v, 0, o.warmups)) return false;
+        } else if (a == "--batch-rounds") {
+            if (!(v = value()) || !parseInt(v, 1, o.batchRounds)) return false;
         } else if (a == "--cpu") {
             if (!(v = value()) || !parseInt(v, 0, o.cpu)) return false;
         } else if (a == "--raw") {
@@ -570,67 +648,113 @@ Row benchShape(const ShapeCase& sc, const Options& o) {
     return row;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (!parseArgs(argc, argv, o)) {
-        usage(stderr, argv[0]);
-        return 2;
+// The lines of s, without their newlines (a last line without one counts too).
+std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t pos = 0; pos < s.size();) {
+        size_t end = s.find('\n', pos);
+        if (end == std::string::npos) end = s.size();
+        out.push_back(s.substr(pos, end - pos));
+        pos = end + 1;
     }
-    if (o.help) {
-        usage(stdout, argv[0]);
-        return 0;
-    }
+    return out;
+}
 
-    std::vector<const ShapeCase*> cases;
-    for (const std::string& name : o.only) {
-        if (std::none_of(std::begin(kCases), std::end(kCases),
-                         [&](const ShapeCase& sc) { return name == sc.label; })) {
-            std::fprintf(stderr, "unknown shape: %s\n", name.c_str());
-            usage(stderr, argv[0]);
-            return 2;
+// Where a batch run's output first departs from what it must print, for the verdict.
+std::string firstDifference(const std::string& got, const std::string& want) {
+    const std::vector<std::string> g = splitLines(got), w = splitLines(want);
+    for (size_t i = 0; i < std::min(g.size(), w.size()); ++i)
+        if (g[i] != w[i])
+            return "line " + std::to_string(i + 1) + " is \"" + printable(g[i]) + "\", not \"" +
+                   w[i] + "\"";
+    if (g.size() != w.size())
+        return std::to_string(g.size()) + " lines, not " + std::to_string(w.size());
+    return "no newline after the last line";
+}
+
+// Why a run that must exit 0 and print exactly `want` did not; empty when it did.
+std::string fault(const Run& r, const std::string& want) {
+    if (!r.launched) return "could not launch";
+    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) return describeStatus(r.status);
+    if (r.out != want) return firstDifference(r.out, want);
+    return {};
+}
+
+struct BatchRow {
+    double batchMs = 0, singlesMs = 0; // medians: one run on every file, the runs on one each
+    double ratio = 0;                  // singles / batch
+    double batchMiB = 0;
+    std::string verdict;
+};
+
+BatchRow benchBatch(const Options& o) {
+    const std::string cwd = o.dir + "/" + kBatchLabel;
+    std::vector<std::string> names, answers;
+    std::string want; // what the batch run must print
+    std::string why;
+    for (int i = 0; i < kBatchFiles; ++i) {
+        const std::string expected = cwd + "/" + batchStem(i) + ".expected";
+        names.push_back(batchStem(i) + ".in");
+        answers.push_back(readLine(expected));
+        if (answers.back().empty() && why.empty()) why = "no oracle answer in " + expected;
+        want += answers.back() + " " + names.back() + "\n";
+    }
+    // Room for more than the right output, so that extra lines show as such.
+    const size_t outCap = want.size() + 4096;
+
+    BatchRow row;
+    long maxrssKiB = 0;
+    std::vector<double> batchMs, singlesMs, ratios;
+    auto runBatch = [&](bool timed) {
+        const Run r = runOnce(o.sqdist, cwd, o.cpu, names, outCap);
+        if (why.empty())
+            if (std::string f = fault(r, want); !f.empty()) why = "batch run: " + f;
+        if (!timed) return;
+        batchMs.push_back(r.ms);
+        maxrssKiB = std::max(maxrssKiB, r.maxrssKiB);
+    };
+    auto runSingles = [&](bool timed) {
+        double sum = 0;
+        for (int i = 0; i < kBatchFiles; ++i) {
+            const Run r = runOnce(o.sqdist, cwd, o.cpu, {names[i]});
+            sum += r.ms;
+            if (why.empty())
+                if (std::string f = fault(r, answers[i] + "\n"); !f.empty())
+                    why = "single run on " + names[i] + ": " + f;
         }
+        if (timed) singlesMs.push_back(sum);
+    };
+
+    if (o.warmups > 0) {
+        runBatch(false);
+        runSingles(false);
     }
-    for (const ShapeCase& sc : kCases)
-        if (o.only.empty() || std::find(o.only.begin(), o.only.end(), sc.label) != o.only.end())
-            cases.push_back(&sc);
-    const bool yard = !o.yardstick.empty();
-    for (const std::string* exe : {&o.sqdist, &o.baseline, &o.yardstick}) {
-        if (!exe->empty() && access(exe->c_str(), X_OK) != 0) {
-            std::fprintf(stderr, "not executable: %s\n", exe->c_str());
-            return 2;
+    // Which of the two comes first alternates, so that neither always runs on a machine the
+    // other warmed (or cooled).
+    for (int i = 0; i < o.batchRounds; ++i) {
+        if (i % 2 == 0) {
+            runBatch(true);
+            runSingles(true);
+        } else {
+            runSingles(true);
+            runBatch(true);
         }
+        ratios.push_back(singlesMs.back() / batchMs.back());
+        if (o.raw)
+            std::printf("batch round %d: batch %.2f ms, %d singles %.2f ms\n", i, batchMs.back(),
+                        kBatchFiles, singlesMs.back());
     }
 
-    std::printf("sqdist:    %s\nbaseline:  %s\n", o.sqdist.c_str(), o.baseline.c_str());
-    if (yard) std::printf("yardstick: %s\n", o.yardstick.c_str());
-    std::printf(
-        "inputs:    %s/<shape>/.2.in (n = %d unless the name says, P = Q = all nodes, mod = "
-        "%lld unless the name says)\n",
-        o.dir.c_str(), kN, kMod);
-    if (!generateAll(o.dir, cases)) {
-        std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
-        return 1;
-    }
-    std::printf("%d warm-ups each, then %d %s per shape, the order rotated each time%s; times "
-                "are medians of wall clock fork..wait4\n",
-                o.warmups, o.pairs,
-                yard ? "rounds of baseline, sqdist and yardstick" : "baseline/sqdist pairs",
-                o.cpu >= 0 ? (", pinned to CPU " + std::to_string(o.cpu)).c_str() : "");
-    std::printf("ratio = median over the %s of sqdist ms / baseline ms in the same %s (not the "
-                "quotient of the two median columns); peak RSS = max ru_maxrss over the timed "
-                "runs\n",
-                yard ? "rounds" : "pairs", yard ? "round" : "pair");
-    if (yard)
-        std::printf("vs yard = the same for sqdist ms / yardstick ms, base/yard for baseline ms / "
-                    "yardstick ms (above 1: the baseline is slower than the yardstick, and "
-                    "flatters sqdist)\n");
-    std::printf(
-        "(this harness's anonymous RSS, inherited into each child's ru_maxrss: %ld KiB)\n\n",
-        rssAnonKiB());
-    std::fflush(stdout);
+    row.batchMs = median(batchMs);
+    row.singlesMs = median(singlesMs);
+    row.ratio = median(ratios);
+    row.batchMiB = static_cast<double>(maxrssKiB) / 1024;
+    row.verdict = why.empty() ? "ok: = linear oracle, every file, every run" : "FAIL " + why;
+    return row;
+}
 
+// Times every selected shape and prints the table and the verdicts; true when all are ok.
+bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, bool yard) {
     std::vector<Row> rows;
     for (const ShapeCase* sc : cases) rows.push_back(benchShape(*sc, o));
 
@@ -659,5 +783,123 @@ int main(int argc, char** argv) {
                     r.verdict.c_str());
         allOk = allOk && r.verdict.rfind("ok", 0) == 0;
     }
+    return allOk;
+}
+
+// Times the batch and prints its table and verdict; true when it is ok.
+bool runBatch(const Options& o, const std::string& pinned, bool afterShapes) {
+    if (afterShapes) std::printf("\n");
+    std::printf("batch: %s, then %d round%s, batch run and singles alternately first%s\n",
+                o.warmups > 0 ? "one untimed round" : "no warm-up", o.batchRounds,
+                o.batchRounds == 1 ? "" : "s", pinned.c_str());
+    std::printf("  batch   = one run of `sqdist f0000.in ... f%04d.in` in %s/%s\n", kBatchFiles - 1,
+                o.dir.c_str(), kBatchLabel);
+    std::printf("  singles = %d runs of `sqdist fNNNN.in` there, one per file, their wall clock "
+                "fork..wait4 summed\n",
+                kBatchFiles);
+    std::printf("  ms = median over the rounds; ratio = median over the rounds of singles ms / "
+                "batch ms in the same round; us/file = ms / %d; peak RSS = max ru_maxrss over the "
+                "timed batch runs\n\n",
+                kBatchFiles);
+    std::fflush(stdout);
+    const BatchRow r = benchBatch(o);
+    const double perFile = 1000.0 / kBatchFiles; // ms in all to us per file
+    std::printf("| batch ms | singles ms |  ratio | batch us/file | single us/file | batch MiB |\n"
+                "|----------|------------|--------|---------------|----------------|-----------|\n"
+                "| %8.2f | %10.2f | %6.2f | %13.2f | %14.2f | %9.1f |\n",
+                r.batchMs, r.singlesMs, r.ratio, r.batchMs * perFile, r.singlesMs * perFile,
+                r.batchMiB);
+    std::printf("\nbatch output (ok: every batch run exited 0 and printed the %d lines \"<answer> "
+                "<name>\" in operand order, every single run exited 0 and printed its file's "
+                "answer alone, each the linear oracle's answer):\n",
+                kBatchFiles);
+    std::printf("  %-19s %s\n", kBatchLabel, r.verdict.c_str());
+    return r.verdict.rfind("ok", 0) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseArgs(argc, argv, o)) {
+        usage(stderr, argv[0]);
+        return 2;
+    }
+    if (o.help) {
+        usage(stdout, argv[0]);
+        return 0;
+    }
+
+    // Every name given must be a shape or the batch; with none given, everything runs.
+    auto selected = [&](const char* label) {
+        return o.only.empty() || std::find(o.only.begin(), o.only.end(), label) != o.only.end();
+    };
+    for (const std::string& name : o.only) {
+        if (name != kBatchLabel &&
+            std::none_of(std::begin(kCases), std::end(kCases),
+                         [&](const ShapeCase& sc) { return name == sc.label; })) {
+            std::fprintf(stderr, "unknown shape: %s\n", name.c_str());
+            usage(stderr, argv[0]);
+            return 2;
+        }
+    }
+    std::vector<const ShapeCase*> cases;
+    for (const ShapeCase& sc : kCases)
+        if (selected(sc.label)) cases.push_back(&sc);
+    const bool shapes = !cases.empty();
+    const bool batch = selected(kBatchLabel);
+    // The baseline and the yardstick only run on the shapes.
+    const bool yard = shapes && !o.yardstick.empty();
+    std::vector<const std::string*> exes = {&o.sqdist};
+    if (shapes) exes.push_back(&o.baseline);
+    if (yard) exes.push_back(&o.yardstick);
+    for (const std::string* exe : exes) {
+        if (access(exe->c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "not executable: %s\n", exe->c_str());
+            return 2;
+        }
+    }
+
+    std::printf("sqdist:    %s\n", o.sqdist.c_str());
+    if (shapes) std::printf("baseline:  %s\n", o.baseline.c_str());
+    if (yard) std::printf("yardstick: %s\n", o.yardstick.c_str());
+    if (shapes)
+        std::printf(
+            "inputs:    %s/<shape>/.2.in (n = %d unless the name says, P = Q = all nodes, mod = "
+            "%lld unless the name says)\n",
+            o.dir.c_str(), kN, kMod);
+    if (batch)
+        std::printf("batch:     %s/%s/f0000.in ... f%04d.in (n = %d random trees, ids spread over "
+                    "0..%d, P and Q each all nodes or a random subset, a 10-digit mod each), the "
+                    "oracle's answers as fNNNN.expected\n",
+                    o.dir.c_str(), kBatchLabel, kBatchFiles - 1, kBatchN, treegen::kMaxId);
+    if (!generateAll(o.dir, cases, batch)) {
+        std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
+        return 1;
+    }
+    const std::string pinned = o.cpu >= 0 ? ", pinned to CPU " + std::to_string(o.cpu) : "";
+    if (shapes) {
+        std::printf("%d warm-ups each, then %d %s per shape, the order rotated each time%s; "
+                    "times are medians of wall clock fork..wait4\n",
+                    o.warmups, o.pairs,
+                    yard ? "rounds of baseline, sqdist and yardstick" : "baseline/sqdist pairs",
+                    pinned.c_str());
+        std::printf("ratio = median over the %s of sqdist ms / baseline ms in the same %s (not "
+                    "the quotient of the two median columns); peak RSS = max ru_maxrss over the "
+                    "timed runs\n",
+                    yard ? "rounds" : "pairs", yard ? "round" : "pair");
+        if (yard)
+            std::printf("vs yard = the same for sqdist ms / yardstick ms, base/yard for baseline "
+                        "ms / yardstick ms (above 1: the baseline is slower than the yardstick, "
+                        "and flatters sqdist)\n");
+    }
+    std::printf(
+        "(this harness's anonymous RSS, inherited into each child's ru_maxrss: %ld KiB)\n\n",
+        rssAnonKiB());
+    std::fflush(stdout);
+
+    bool allOk = true;
+    if (shapes) allOk = runShapes(cases, o, yard);
+    if (batch) allOk = runBatch(o, pinned, shapes) && allOk;
     return allOk ? 0 : 1;
 }
