@@ -1816,7 +1816,10 @@ static bool answer(const char* path, bool named) {
         return false;
     }
     inFile = true;
-    if (!openInput()) die(inputName, "cannot open: %s", strerror(errno));
+    // A directory is found out by the open only on Windows; everywhere it is
+    // "cannot read", as a read of it fails on POSIX.
+    if (!openInput())
+        die(inputName, errno == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(errno));
     // The fast reader needs a file it can read a second time.
     const bool rereadable = inputRereadable();
     if (!rereadable || !readFast() || !peel()) {
