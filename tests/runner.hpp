@@ -1,5 +1,6 @@
-// Runs the built sqdist the way a user does: in a fresh directory of its own, with ".2.in"
-// written there (or deliberately missing, or a directory in its place), and collects what the
+// Runs the built sqdist the way a user does: in a fresh directory of its own (or one the test
+// has laid out), with ".2.in" written there (or deliberately missing, or a directory in its
+// place), standard input from /dev/null, a pipe, a file or closed, and collects what the
 // process did: how it ended, everything on stdout and everything on stderr.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -50,6 +52,17 @@ struct Options {
     // Input::Fifo: writes the file's bytes to the FIFO's write end (with writeAll), once the
     // child has opened it; the runner closes it afterwards, which ends the child's file.
     std::function<void(int fd)> feed;
+    // The child's standard input is /dev/null unless one of these three (at most one) says:
+    std::optional<std::string> stdinBytes; // a pipe that a thread writes these bytes to, then
+                                           // closes: `printf ... | sqdist`
+    std::string stdinPath;     // this file, relative to the run's directory: `sqdist < path`
+    long long stdinOffset = 0; // and where in it the child's reading starts, as after
+                               // `{ head -c N >/dev/null; sqdist; } < path`
+    bool stdinClosed = false;  // no descriptor 0 at all: `sqdist <&-`
+    // The directory to run in, laid out by the test (other files, names with spaces), in place
+    // of a fresh one; it is left as it is afterwards. `input` still makes ".2.in" there as it
+    // says; Input::NoFile leaves whatever the test put there.
+    std::string workDir;
 };
 
 struct Result {
@@ -156,20 +169,17 @@ inline bool writeAll(int fd, const char* data, size_t size) {
 
 namespace detail {
 
-// Runs Options::feed on a thread of its own while the child runs, and on destruction (after
-// the child has been reaped) waits for it to end. The FIFO is opened for writing without
-// blocking, retried until the child has opened it for reading, so that a child that never
-// does cannot leave the thread waiting; once the child is gone a write fails with EPIPE. The
-// thread blocks SIGPIPE, which would end the whole test program, and takes the pending one.
+// Runs a feed on a thread of its own while the child runs, and on destruction (after the child
+// has been reaped) waits for it to end. The thread blocks SIGPIPE, which would end the whole
+// test program, and takes the pending one: once the child is gone a write fails with EPIPE.
 class Feeder {
   public:
+    // Options::feed, to the FIFO at `path`. The FIFO is opened for writing without blocking,
+    // retried until the child has opened it for reading, so that a child that never does
+    // cannot leave the thread waiting.
     Feeder(const std::function<void(int)>& feed, const std::string& path) {
         if (!feed) return;
-        thread_ = std::thread([this, feed, path] {
-            sigset_t pipeSignal;
-            sigemptyset(&pipeSignal);
-            sigaddset(&pipeSignal, SIGPIPE);
-            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        start([this, feed, path] {
             int fd = -1;
             while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
                    errno == ENXIO && !childGone_)
@@ -178,9 +188,15 @@ class Feeder {
                 if (fcntl(fd, F_SETFL, 0) == 0) feed(fd); // blocking writes from here on
                 close(fd);
             }
-            const timespec now{};
-            while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-            }
+        });
+    }
+    // Options::stdinBytes, to the write end of `pipe` (none: nothing to do), which it then
+    // closes: the end of the child's standard input. The pipe outlives the feeder.
+    Feeder(const std::optional<std::string>& bytes, Pipe* pipe) {
+        if (!bytes || !pipe) return;
+        start([bytes = *bytes, pipe] {
+            writeAll(pipe->writeEnd(), bytes.data(), bytes.size());
+            pipe->closeWrite();
         });
     }
     ~Feeder() {
@@ -191,6 +207,18 @@ class Feeder {
     Feeder& operator=(const Feeder&) = delete;
 
   private:
+    void start(std::function<void()> body) {
+        thread_ = std::thread([body = std::move(body)] {
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+            body();
+            const timespec now{};
+            while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+            }
+        });
+    }
     std::atomic<bool> childGone_{false};
     std::thread thread_;
 };
@@ -211,8 +239,12 @@ inline std::vector<std::string> words(const std::string& s) {
 
 inline Result run(const std::string& binary, const Options& opt) {
     using Clock = std::chrono::steady_clock;
-    detail::TempDir dir;
-    const std::string inPath = dir.path() + "/.2.in";
+    if ((opt.stdinBytes ? 1 : 0) + (opt.stdinPath.empty() ? 0 : 1) + (opt.stdinClosed ? 1 : 0) > 1)
+        throw std::logic_error("runner: more than one standard input asked for");
+    std::optional<detail::TempDir> fresh;
+    if (opt.workDir.empty()) fresh.emplace();
+    const std::string& cwd = opt.workDir.empty() ? fresh->path() : opt.workDir;
+    const std::string inPath = cwd + "/.2.in";
     switch (opt.input) {
     case Input::File: {
         std::ofstream f(inPath, std::ios::binary);
@@ -233,6 +265,8 @@ inline Result run(const std::string& binary, const Options& opt) {
     }
 
     detail::Pipe out, err;
+    std::optional<detail::Pipe> in;
+    if (opt.stdinBytes) in.emplace();
     // Everything the child needs is prepared before fork: between fork and exec it only makes
     // system calls.
     std::vector<std::string> words = opt.prefix;
@@ -242,20 +276,27 @@ inline Result run(const std::string& binary, const Options& opt) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    const std::string& cwd = dir.path();
-    const char* devNull = "/dev/null";
+    const char* inFile = opt.stdinPath.empty() ? "/dev/null" : opt.stdinPath.c_str();
     const char* outPath = opt.stdoutPath.empty() ? nullptr : opt.stdoutPath.c_str();
 
     const auto start = Clock::now();
     pid_t pid = fork();
     if (pid < 0) detail::fail("fork");
     if (pid == 0) {
-        int in = open(devNull, O_RDONLY);
         int toOut = outPath ? open(outPath, O_WRONLY) : out.writeEnd();
-        if (in < 0 || toOut < 0 || dup2(in, 0) < 0 || dup2(toOut, 1) < 0 ||
-            dup2(err.writeEnd(), 2) < 0)
-            _exit(126);
+        if (toOut < 0 || dup2(toOut, 1) < 0 || dup2(err.writeEnd(), 2) < 0) _exit(126);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        // Standard input last, so that no descriptor opened above takes a closed one's place.
+        if (opt.stdinClosed) {
+            close(0);
+        } else {
+            // close-on-exec, as the pipe's ends are: the program gets descriptor 0 alone
+            const int from = in ? in->readEnd() : open(inFile, O_RDONLY | O_CLOEXEC);
+            // one that already is 0 only needs to survive the exec
+            if (from < 0 || (from == 0 ? fcntl(0, F_SETFD, 0) : dup2(from, 0)) < 0) _exit(126);
+            if (opt.stdinOffset && lseek(0, opt.stdinOffset, SEEK_SET) != opt.stdinOffset)
+                _exit(126);
+        }
         if (opt.stackLimitBytes) {
             rlimit rl{};
             if (getrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
@@ -271,8 +312,10 @@ inline Result run(const std::string& binary, const Options& opt) {
     }
     out.closeWrite();
     err.closeWrite();
-    // Ends, and waits for its thread, only once the child has been reaped below.
+    if (in) in->closeRead(); // the child's alone: once it is gone, a write fails with EPIPE
+    // These end, and wait for their threads, only once the child has been reaped below.
     const detail::Feeder feeder(opt.input == Input::Fifo ? opt.feed : nullptr, inPath);
+    const detail::Feeder stdinFeeder(opt.stdinBytes, in ? &*in : nullptr);
 
     Result r;
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(

@@ -69,4 +69,51 @@ TEST(Runner, PutsThePrefixBeforeTheBinary) {
     EXPECT_THROW(runner::run("b", o), std::runtime_error);
 }
 
+// Standard input as a shell gives it: /dev/null by default, the bytes of a pipe, a file by a
+// path relative to the run's directory (from its start or from an offset), or no descriptor 0
+// at all (cat then fails to read it).
+// A directory the test laid out is run in and left in place.
+TEST(Runner, GivesStandardInputEachWayAndRunsInTheDirectoryGiven) {
+    std::string sent;
+    for (int i = 0; i < 100000; ++i) sent += std::to_string(i) + "\n"; // more than a pipe holds
+    runner::Options o;
+    runner::Result r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.cleanExit() && r.out.empty()) << r.status() << " " << r.err;
+
+    o.stdinBytes = sent;
+    r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_TRUE(r.out == sent) << r.out.size() << " bytes of " << sent.size();
+
+    o.stdinBytes.reset();
+    o.content = "in the file\n";
+    o.stdinPath = ".2.in";
+    r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, o.content);
+    o.stdinOffset = 3;
+    r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, o.content.substr(3));
+
+    o.stdinPath.clear();
+    o.stdinClosed = true;
+    r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.exited && r.exitCode != 0) << r.status();
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("Bad file descriptor"), std::string::npos) << r.err;
+
+    o.stdinPath = ".2.in";
+    EXPECT_THROW(runner::run("/bin/cat", o), std::logic_error);
+
+    const runner::detail::TempDir dir;
+    o = {};
+    o.workDir = dir.path();
+    o.content = "written\n";
+    r = runner::run("/bin/pwd", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, std::filesystem::canonical(dir.path()).string() + "\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/.2.in"));
+}
+
 } // namespace
