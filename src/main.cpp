@@ -183,6 +183,11 @@ static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) 
 static int32_t* edges;
 static int32_t* up;
 static_assert(sizeof(int32_t) * 2 * kMaxId <= kLevelBytes, "the edges of a forest fit levelR");
+// Whether the node words and the set flags, which the readers need as zeros,
+// may hold something: every reading fills them, and the decomposition uses
+// the node words' region for its odd levels. At load they are zeros, so that
+// a single file pays for no clearing.
+static bool tablesDirty;
 // With at most kSparseEnds edge ends, the peeling finds the first leaves among
 // them rather than among all M ids (see peel), and the readers keep them.
 constexpr int32_t kSparseEnds = M / 8;
@@ -733,6 +738,9 @@ static void takeByteOrderMark() {
 }
 
 static void readCarefully() {
+    // The forest shares its table with the peeling's order and the centroid
+    // walk's path, which an earlier file or the fast reader's try has written.
+    memset(up, 0, kOrderBytes);
     refill();
     takeByteOrderMark();
 
@@ -1177,15 +1185,15 @@ static void forgetInput() {
     curAt = 0, curSpaces = curStarts = 0, curQuick = 0, fastEnded = false;
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
-    memset(node, 0, kNodeBytes);
-    memset(inSets, 0, sizeof inSets);
-    memset(up, 0, kOrderBytes);
+    if (tablesDirty) memset(node, 0, kNodeBytes), memset(inSets, 0, sizeof inSets);
+    tablesDirty = false;
 }
 
 // For the careful reader to start afresh where the fast one gave up.
 static void restart() {
     if (!rewindInput()) die(inputName, "cannot read: %s", strerror(errno));
     forgetInput();
+    tablesDirty = true; // by the careful reader now
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1801,12 +1809,11 @@ static int takeArguments(int argc, char** argv) {
 }
 
 // Reads, decomposes and answers one file; false when it could not be answered
-// (its message is out). The tables and the readers start clean for every file
-// but the first, which finds them as the program was loaded.
+// (its message is out). The tables and the readers start clean for every file.
+// `named`: the file is one of several, named in its line.
 static bool answer(const char* path, bool named) {
-    static bool first = true;
-    if (!first) forgetInput(), ans = 0;
-    first = false;
+    forgetInput(), ans = 0;
+    tablesDirty = true;
     inputPath = path;
     fromStdin = strcmp(path, "-") == 0;
     nameInput(path);
