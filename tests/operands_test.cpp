@@ -667,6 +667,34 @@ struct Usage {
 };
 
 // Exit 2, nothing on stdout, one line on stderr, whatever files are named too.
+// A name is shown as given but for the bytes below 0x20 and 0x7f (as \xHH), so that no name
+// breaks its line, and cut after 1024 bytes: names of 1024 and 1025 bytes (short components, so
+// that the open fails for the missing file and not for the length), and control bytes.
+TEST_F(OperandOptions, NamesAreShownAsGivenButForControlBytes) {
+    const std::string component = "d/";
+    std::string at1024;
+    while (at1024.size() < 1022) at1024 += component;
+    at1024 += "xy"; // 1024 bytes
+    const std::string past = at1024 + "z";
+    struct Name {
+        const char* name;
+        std::string given, shown;
+    };
+    const Name rows[] = {
+        {"at_the_limit_1024_bytes", at1024, at1024},
+        {"past_the_limit_1025_bytes", past, at1024 + "..."},
+        {"control_bytes", "a\tb\nc\x7f.in", "a\\x09b\\x0ac\\x7f.in"},
+    };
+    for (const Name& row : rows) {
+        const runner::Result r = run({row.given, "a.in"});
+        EXPECT_TRUE(r.exited && !r.timedOut && r.exitCode == 1) << row.name << ": " << r.status();
+        EXPECT_EQ(r.out, shared->answers.at("a.in") + " a.in\n") << row.name;
+        EXPECT_EQ(r.err.rfind("sqdist: " + row.shown + ": cannot open: ", 0), 0u)
+            << row.name << ": " << testkit::excerpt(r.err);
+        EXPECT_EQ(lines(r.err).size(), 1u) << row.name << ": " << testkit::excerpt(r.err);
+    }
+}
+
 TEST_F(OperandOptions, UnknownOptionsAreUsageErrors) {
     const Usage rows[] = {
         {"short", {"-q"}, "'-q'"},
