@@ -936,6 +936,16 @@ constexpr int kDigitBelow = -128 + 10;
 static_assert(('\t' + kControlAdd) % 256 == 0x80 && ('\r' - '\t' + 1) == kControlBelow + 128 &&
                   ('0' + kDigitAdd) % 256 == 0x80 && 10 == kDigitBelow + 128,
               "the additions map each range to the smallest signed bytes");
+// The end of both classifies: the bytes from avail on, past the buffer's
+// window, count as whitespace, and whether the block is plain.
+SQDIST_INLINE static bool windowEnds(size_t avail, u64& spaces, u64 ok) {
+    if (avail < kBlock) {
+        const u64 past = ~u64{0} << avail; // nothing starts at lim
+        spaces |= past, ok |= past;
+    }
+    return ok == ~u64{0};
+}
+
 SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& spaces) {
     u64 ok = 0;
     spaces = 0;
@@ -958,11 +968,7 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
         ok |= static_cast<u64>(space || static_cast<unsigned>(p[k]) - '0' <= 9) << k;
     }
 #endif
-    if (avail < kBlock) {
-        const u64 past = ~u64{0} << avail; // nothing starts at lim
-        spaces |= past, ok |= past;
-    }
-    return ok == ~u64{0};
+    return windowEnds(avail, spaces, ok);
 }
 
 #ifdef SQDIST_AVX2_COPY
@@ -983,11 +989,7 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
                   static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(space, digit))))
               << k;
     }
-    if (avail < kBlock) {
-        const u64 past = ~u64{0} << avail; // nothing starts at lim
-        spaces |= past, ok |= past;
-    }
-    return ok == ~u64{0};
+    return windowEnds(avail, spaces, ok);
 }
 #endif
 
