@@ -1848,6 +1848,9 @@ static bool answer(const char* path, bool named) {
     return true;
 }
 
+// SQDIST_NO_MAIN leaves main out, for a test or fuzz program that includes
+// this file and calls answer itself, after chooseCopies and setUpArena.
+#ifndef SQDIST_NO_MAIN
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
     chooseCopies();
@@ -1856,3 +1859,4 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= files; ++i) failed = !answer(argv[i], files > 1) || failed;
     return failed ? 1 : 0;
 }
+#endif

@@ -1,0 +1,32 @@
+// Compiles the program without its main and hands its thresholds to the tests (program.hpp).
+// The program's static functions are unused here.
+#if defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#define SQDIST_NO_MAIN
+#include "../src/main.cpp"
+
+#include "program.hpp"
+
+namespace program {
+
+constinit const Limits limits = {
+    .ids = M,
+    .chunk = kChunk,
+    .block = kBlock,
+    .shown = kShown,
+    .shownName = kShownName,
+    .maxToken = kMaxToken,
+    .maxDigits = kMaxDigits,
+    .loadBytes = kLoadBytes,
+    .linkLag = kLinkLag,
+    .sparseEnds = kSparseEnds,
+    .shortRun = kShortRun,
+    .ahead = kAhead,
+    .smallComponent = kSmallComponent,
+    .prefixEntries = kPrefixEntries,
+    .jump = kJump,
+    .smallBranch = kSmallBranch,
+};
+
+} // namespace program
