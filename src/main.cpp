@@ -1,14 +1,42 @@
 // Copyright (C) 2026 the sqdist authors. Released under the MIT License: see
 // the file LICENSE.
 //
-// sqdist: reads one tree and two node sets P and Q from ".2.in" and prints the
-// sum, over every ordered pair (x in P, y in Q), of the squared number of edges
-// on the tree path from x to y, reduced modulo the given modulus. The sum is
-// found by centroid decomposition in O(n log n).
+// sqdist: reads a tree and two node sets P and Q from each file it is given
+// (".2.in" when there is none) and prints the sum, over every ordered pair
+// (x in P, y in Q), of the squared number of edges on the tree path from x to
+// y, reduced modulo the given modulus. The sum is found by centroid
+// decomposition in O(n log n).
 //
-// The program is a handful of free functions over file-scope state, in the
-// order the data flows: read the file, lay the tree out, decompose it at
-// centroids, count the pairs around each centroid, print the answer.
+// Free functions over file-scope state, in sections in the order the data
+// flows; n is the number of nodes, B the bytes of the file:
+//
+// Portability: the platform layer. SSE2, GNU C's vectors, the AVX2 copies,
+//   POSIX or Windows calls: each behind a guard with a standard fallback.
+// Limits and solver state: the id range, the packed node word, why the exact
+//   sum fits 64 bits, and the arena, one 2 MiB page whose regions each phase
+//   hands on to the next.
+// The input file and standard output: one read per 64 KiB chunk.
+// Error reporting: one line on stderr; a file's fault ends that file only.
+// Reading, and the careful reader: line and column of every token, the first
+//   fault named. O(B), about four times the fast reader's time.
+// The fast reader: 64-byte blocks classified in vectors, numbers converted
+//   from one or two 8-byte loads, edges linked as they are read. O(B). On
+//   anything unusual it gives up, and answer has the careful reader read the
+//   file again from its start.
+// Laying out the tree: peel takes leaves off one by one (parents, subtree
+//   sizes, and whether the edges form a tree); layOut writes a preorder with
+//   depths and sizes. O(n), one pass each.
+// Centroid decomposition: the level tables and the centroid walk, O(size) per
+//   component, long paths crossed in jumps.
+// Pair statistics around a centroid: per branch, counts and sums of depths
+//   and squared depths, in 32 bits where the bounds allow, merged into the
+//   exact 64-bit sum. O(size) per component.
+// Small components: those of at most kSmallComponent nodes counted in one
+//   pass with prefix sums. O(size).
+// The decomposition's steps: centroid, copy the branches to the next level,
+//   count, descend. O(n log n) in all, every walk a scan of a table.
+// Printing: the sum reduced modulo |mod|, once.
+// The command line: the options, then answer for each file.
 
 // Files past 2 GiB open and seek on 32-bit targets too.
 #define _FILE_OFFSET_BITS 64
@@ -395,7 +423,7 @@ static bool inFile; // a file is being answered: die returns to answer
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading.
+// Reading, and the careful reader.
 //
 // The file is read by one of two readers. The fast one handles the common case
 // and nothing else: it keeps no line count and knows no messages, and on
@@ -463,7 +491,8 @@ static bool isSpace(unsigned char c) {
 static bool refill() {
     if (ended) return false;
     if (inToken) {
-        for (size_t i = tokStart; i < len && carryLen <= kShown; ++i) carry[carryLen++] = buf[i];
+        for (size_t i = tokStart; i < len && carryLen <= kShown; ++i)
+            carry[carryLen++] = static_cast<char>(buf[i]);
         tokStart = 0;
     }
     base += len;
@@ -504,27 +533,26 @@ static const char* describe(Field f, int64_t i, int64_t total) {
     case kMod:
         return "mod (the modulus)";
     case kEdge:
-        snprintf(out, sizeof out, "edge %lld of %lld", (long long)i, (long long)total);
+        snprintf(out, sizeof out, "edge %lld of %lld", static_cast<long long>(i),
+                 static_cast<long long>(total));
         break;
     case kIdP:
     case kIdQ:
-        snprintf(out, sizeof out, "id %lld of %lld of set %c", (long long)i, (long long)total,
-                 f == kIdP ? 'P' : 'Q');
+        snprintf(out, sizeof out, "id %lld of %lld of set %c", static_cast<long long>(i),
+                 static_cast<long long>(total), f == kIdP ? 'P' : 'Q');
         break;
     }
     return out;
 }
 
-// The bytes of the current token up to buf[pos], a token longer than kShown
-// bytes cut and marked with "...". Quoted, with non-printing bytes escaped,
-// unless it is a well-formed number.
 // Bytes as a message shows them, at `out`: printable ASCII as it is but for a
 // quote or a backslash, which get a backslash before them, any other byte as
-// \xHH, and of n bytes only the first kShown, then "..." when there were more.
+// \xHH, and of `count` bytes only the first kShown, then "..." when there were
+// more.
 // Returns where the text ends; out needs room for kEscapedBytes.
 constexpr size_t kEscapedBytes = 4 * kShown + 3;
-static char* escape(const char* raw, size_t n, char* out) {
-    for (size_t i = 0; i < n && i < kShown; ++i) {
+static char* escape(const char* raw, size_t count, char* out) {
+    for (size_t i = 0; i < count && i < kShown; ++i) {
         const auto c = static_cast<unsigned char>(raw[i]);
         if (c == '"' || c == '\\')
             *out++ = '\\', *out++ = static_cast<char>(c);
@@ -533,19 +561,23 @@ static char* escape(const char* raw, size_t n, char* out) {
         else
             out += snprintf(out, 5, "\\x%02x", c);
     }
-    if (n > kShown) *out++ = '.', *out++ = '.', *out++ = '.';
+    if (count > kShown) *out++ = '.', *out++ = '.', *out++ = '.';
     return out;
 }
 
+// The bytes of the current token up to buf[pos], a token longer than kShown
+// bytes cut and marked with "...". Quoted, with non-printing bytes escaped,
+// unless it is a well-formed number.
 static const char* tokenText(bool quoted) {
     static char out[kEscapedBytes + 3]; // and two quotes and a NUL
     char raw[kShown + 1];
-    size_t n = 0;
-    for (size_t i = 0; i < carryLen && n <= kShown; ++i) raw[n++] = carry[i];
-    for (size_t i = tokStart; i < pos && n <= kShown; ++i) raw[n++] = static_cast<char>(buf[i]);
+    size_t count = 0;
+    for (size_t i = 0; i < carryLen && count <= kShown; ++i) raw[count++] = carry[i];
+    for (size_t i = tokStart; i < pos && count <= kShown; ++i)
+        raw[count++] = static_cast<char>(buf[i]);
     char* o = out;
     if (quoted) *o++ = '"';
-    o = escape(raw, n, o);
+    o = escape(raw, count, o);
     if (quoted) *o++ = '"';
     *o = 0;
     return out;
@@ -554,17 +586,18 @@ static const char* tokenText(bool quoted) {
 // Whether a NUL byte is among the bytes of the current token that a message
 // shows, as it is between the digits of UTF-16 text.
 static bool tokenHasNul() {
-    size_t n = 0;
-    for (size_t i = 0; i < carryLen && n < kShown; ++i, ++n)
+    size_t seen = 0;
+    for (size_t i = 0; i < carryLen && seen < kShown; ++i, ++seen)
         if (carry[i] == 0) return true;
-    for (size_t i = tokStart; i < pos && n < kShown; ++i, ++n)
+    for (size_t i = tokStart; i < pos && seen < kShown; ++i, ++seen)
         if (buf[i] == 0) return true;
     return false;
 }
 
 [[noreturn]] static void dieAtToken(const char* fmt, ...) {
     char where[sizeof inputName + 48], msg[384];
-    snprintf(where, sizeof where, "%s:%lld:%lld", inputName, (long long)tokLine, (long long)tokCol);
+    snprintf(where, sizeof where, "%s:%lld:%lld", inputName, static_cast<long long>(tokLine),
+             static_cast<long long>(tokCol));
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(msg, sizeof msg, fmt, ap);
@@ -581,10 +614,11 @@ static int64_t numbersRead, numbersAsked = -1;
     const char* const plural = numbersRead == 1 ? "" : "s";
     if (numbersAsked < 0)
         dieAtToken("unexpected end of file: expected %s; the file holds %lld number%s",
-                   describe(f, i, total), (long long)numbersRead, plural);
+                   describe(f, i, total), static_cast<long long>(numbersRead), plural);
     dieAtToken("unexpected end of file: expected %s; the header asks for %lld numbers, the file "
                "holds %lld",
-               describe(f, i, total), (long long)numbersAsked, (long long)numbersRead);
+               describe(f, i, total), static_cast<long long>(numbersAsked),
+               static_cast<long long>(numbersRead));
 }
 
 #ifdef SQDIST_CHECK_FAST_PATH
@@ -784,6 +818,7 @@ static void readCarefully() {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
 // The fast reader. It takes every file whose tokens are a sign and digits of at
 // most kMaxToken bytes in all, and reads the same test case as the careful
 // reader from it; on anything else it gives up, and then the file has a fault
@@ -950,22 +985,22 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
     u64 ok = 0;
     spaces = 0;
 #ifdef SQDIST_SSE2
-    for (size_t k = 0; k < kBlock; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    for (size_t at = 0; at < kBlock; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
         const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(kControlAdd)),
                                                _mm_set1_epi8(kControlBelow));
         const __m128i space = _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
         const __m128i digit =
             _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(kDigitAdd)), _mm_set1_epi8(kDigitBelow));
-        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << k;
+        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << at;
         ok |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(space, digit))))
-              << k;
+              << at;
     }
 #else // the same a byte at a time, where there are no SSE2 vectors
-    for (size_t k = 0; k < kBlock; ++k) {
-        const bool space = isSpace(p[k]);
-        spaces |= static_cast<u64>(space) << k;
-        ok |= static_cast<u64>(space || static_cast<unsigned>(p[k]) - '0' <= 9) << k;
+    for (size_t at = 0; at < kBlock; ++at) {
+        const bool space = isSpace(p[at]);
+        spaces |= static_cast<u64>(space) << at;
+        ok |= static_cast<u64>(space || static_cast<unsigned>(p[at]) - '0' <= 9) << at;
     }
 #endif
     return windowEnds(avail, spaces, ok);
@@ -977,17 +1012,17 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
                                                    u64& spaces) {
     u64 ok = 0;
     spaces = 0;
-    for (size_t k = 0; k < kBlock; k += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+    for (size_t at = 0; at < kBlock; at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
         const __m256i control = _mm256_cmpgt_epi8(
             _mm256_set1_epi8(kControlBelow), _mm256_add_epi8(v, _mm256_set1_epi8(kControlAdd)));
         const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
         const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(kDigitBelow),
                                                 _mm256_add_epi8(v, _mm256_set1_epi8(kDigitAdd)));
-        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm256_movemask_epi8(space))) << k;
+        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm256_movemask_epi8(space))) << at;
         ok |= static_cast<u64>(
                   static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(space, digit))))
-              << k;
+              << at;
     }
     return windowEnds(avail, spaces, ok);
 }
@@ -1035,7 +1070,7 @@ template <bool kWide> SQDIST_INLINE static bool takeBlock() {
         // the next block, which then starts with it: so every token of a plain
         // block ends inside it and takes the quick way. One that starts the
         // block runs through all of it and stays, for the general way.
-        const int lastStart = kBlock - 1 - std::countl_zero(starts | 1);
+        const int lastStart = static_cast<int>(kBlock) - 1 - std::countl_zero(starts | 1);
         if (!afterSpace && lastStart > 0) {
             starts &= ~(u64{1} << lastStart);
             blockAt = at + static_cast<size_t>(lastStart);
@@ -1270,6 +1305,21 @@ static bool peel() {
 // centroid walk finds it at the first look. A node's word is reused once the
 // node is numbered: x holds its depth, d the next entry for a subtree and s one
 // past the last entry still free for a leaf.
+//
+// For example, with the peeling order 2 4 6 5 3, layOut meets 3 5 6 4 2:
+//
+//       1       3 takes entry 1, from the front of 1's run; 5 entry 2, from
+//      / \      the front of 3's; 6 entry 3, from the back of 5's; 4 entry 4,
+//     2   3     from the back of 3's; 2 entry 5, from the back of 1's.
+//        / \      entry  0  1  2  3  4  5
+//       4   5     node   1  3  5  6  4  2
+//           |     size   6  4  2  1  1  1
+//           6     depth  0  1  2  3  2  1
+//
+// Node 1's word starts as x = 0, d = 1, s = 6 (entries 1 .. 5 free); 3 moves d
+// to 5, past its 4 entries, and 2 moves s to 5. Node 3's word, once it is
+// numbered at entry 1, is x = 1, d = 2, s = 5; 5 moves d to 4, and 4 moves s
+// to 4.
 static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
@@ -1329,20 +1379,39 @@ static int32_t runs;      // the centroid walk's path is `runs` runs, see centro
 // Walks from the entry node v towards the child holding more than half of the
 // component's nodes, and returns the node where no child does: a centroid, the
 // one nearer to the entry node when there are two. Records the path above it
-// as runs of first children: run k starts at entry chain[k] and goes down first
+// as runs of first children: run i starts at entry chain[i] and goes down first
 // children, each the next entry, to the parent of the next run's start (or of
 // the centroid, after the last run), which is a later child. A run's length is
 // thus the difference of the depths where it and the next one start.
 //
 // Long runs of first children (a path, a spine) are crossed in jumps: entry
-// v + k is the k-th first child down from v exactly when it holds more than
-// half and lies k levels below v, since then every node on the way down holds
-// more than half too, and those k - 1 nodes fill the k - 1 entries between.
+// v + t is the t-th first child down from v exactly when it holds more than
+// half and lies t levels below v, since then every node on the way down holds
+// more than half too, and those t - 1 nodes fill the t - 1 entries between.
+//
+// For example, the tree of 23 nodes below, laid out from node 1; entries 8 ..
+// 18 are node 20's eleven leaves, and half is 11:
+//
+//              1                 entry  0  1  2  3  4  5  6  7  8..18 19 20 21 22
+//            / | \               node   1  2  9 10 11 12  3 20  ..    21 14 15 13
+//           2  14  13            size  23 19  4  3  2  1 14 12  1      1  2  1  1
+//          / \   \               depth  0  1  2  3  4  5  2  3  4      3  1  2  1
+//         9   3   15
+//         |   | \                The walk goes from entry 0 to its first child, 1,
+//        10  20  21              which holds 19 > 11. Entry 1's first child, 2,
+//         |   |                  holds only 4, and its next child starts at 2 + 4
+//        11  11 leaves           = 6 and holds 14: a new run starts there. Entry 6's
+//         |                      first child, 7, holds 12; none of 7's children holds
+//        12                      more than 11, so 7 is the centroid, chain = {0, 6}.
+//
+// On a path of 100 nodes, half is 50 and entry t is on the run from entry 0
+// while t < 50: the jump to 32 lands on it, 64 does not, and halving the gap
+// finds 49, whose child holds only 50: the centroid, one run from entry 0.
 constexpr int32_t kJump = 32; // shorter runs are walked step by step
 static_assert(kJump >= 1, "a jump moves down the run");
 
-static bool onFirstChildRun(int32_t v, int32_t k, int32_t half) {
-    return k < sz[v] && sz[v + k] > half && (w[v + k] >> kDepthShift) == (w[v] >> kDepthShift) + k;
+static bool onFirstChildRun(int32_t v, int32_t t, int32_t half) {
+    return t < sz[v] && sz[v + t] > half && (w[v + t] >> kDepthShift) == (w[v] >> kDepthShift) + t;
 }
 
 static int32_t centroid(int32_t v, int32_t half) {
@@ -1387,6 +1456,170 @@ static int32_t centroid(int32_t v, int32_t half) {
 
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
+
+// Sums over one branch. A branch holds at most half of its component, so at
+// most kMaxBranch nodes, and the i-th of them in order of depth lies at most i
+// edges from the centroid: its ancestors up to the centroid are in the branch
+// and nearer. So a branch of b nodes has depths summing to at most 1 + ... + b
+// and squared depths summing to at most 1^2 + ... + b^2, a path's. The depths
+// and their sums fit in 32 bits for every branch; the sums of squares only for
+// a branch of at most kSmallBranch nodes.
+constexpr u64 depthSumBound(u64 b) {
+    return b * (b + 1) / 2;
+}
+constexpr u64 squareSumBound(u64 b) {
+    return b * (b + 1) * (2 * b + 1) / 6;
+}
+constexpr u64 kU32Max = 0xffffffff;
+constexpr int32_t kMaxBranch = M / 2;
+static_assert(u64{kMaxBranch} * kMaxBranch <= kU32Max && depthSumBound(kMaxBranch) <= kU32Max,
+              "a branch's squared depths and depth sums fit in 32 bits");
+constexpr int32_t kSmallBranch = 2343;
+static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square sum fits");
+static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
+
+template <typename SquareSum> SQDIST_INLINE static void gather(int32_t from, int32_t to) {
+    const int32_t* SQDIST_RESTRICT const word = nw;
+    uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
+    SquareSum ssp = 0, ssq = 0;
+    for (int32_t i = from; i < to; ++i) {
+        const auto wi = static_cast<uint32_t>(word[i]);
+        const uint32_t d = (wi >> kDepthShift) + 1, dd = d * d;
+        const uint32_t mp = 0u - (wi & kInP), mq = 0u - ((wi & kInQ) >> 1);
+        cp += wi & kInP, cq += (wi & kInQ) >> 1;
+        sp += d & mp, sq += d & mq;
+        ssp += dd & mp, ssq += dd & mq;
+    }
+    newcntP = cp, newP = sp, newSP = static_cast<int64_t>(ssp);
+    newcntQ = cq, newQ = sq, newSQ = static_cast<int64_t>(ssq);
+}
+
+// Sets the branch accumulators (newcntP ... newSQ, which combine then merges)
+// to the sums over the next level's entries from .. to - 1, which make up one
+// branch. Each lies one edge further from the centroid than from the entry
+// node it has there. The loop is written so that the compiler can run it on
+// vectors: the squares and the sums of depths fit in 32 bits (see kMaxBranch),
+// and membership turns into masks instead of branches. Only the sums of
+// squares of a branch of more than kSmallBranch nodes need 64 bits.
+SQDIST_INLINE static void dfs(int32_t from, int32_t to) {
+    if (to - from <= kSmallBranch)
+        gather<uint32_t>(from, to);
+    else
+        gather<u64>(from, to);
+}
+
+// Every product is a part of the answer, so like the answer it fits in 64 bits.
+static u64 mul(int64_t a, int64_t b) {
+    return static_cast<u64>(a) * static_cast<u64>(b);
+}
+
+// Adds the pairs between the branch just gathered and the merged part, then
+// merges the branch.
+static void combine() {
+    ans += mul(cntQ, newSP) + mul(cntP, newSQ);
+    ans += mul(newcntP, SQ) + mul(newcntQ, SP);
+    ans += 2 * (mul(newP, Q) + mul(P, newQ));
+    cntP += newcntP, cntQ += newcntQ, P += newP, Q += newQ, SP += newSP, SQ += newSQ;
+    newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
+}
+
+// Counts the pairs whose paths pass through c: those between c and each branch
+// and between every two branches. The branch above c, if any, is the next
+// level's entries r .. aboveEnd - 1; the subtrees of c's children follow up to
+// end, their depths now taken from the child. Leaves are not combined one by
+// one: all of them together meet the merged part like one branch of nodes at
+// depth 1, and any two of them are 2 apart.
+SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int32_t end) {
+    cntP = w[c] & kInP, cntQ = (w[c] & kInQ) >> 1; // c itself, at depth 0
+    if (aboveEnd > r) {
+        dfs(r, aboveEnd);
+        combine();
+    }
+    int64_t leavesP = 0, leavesQ = 0, leavesPQ = 0;
+    for (int32_t g = aboveEnd; g < end; g += nsz[g]) {
+        if (nsz[g] == 1) {
+            const int32_t inP = nw[g] & kInP, inQ = (nw[g] & kInQ) >> 1;
+            leavesP += inP, leavesQ += inQ, leavesPQ += inP & inQ;
+        } else {
+            dfs(g, g + nsz[g]);
+            combine();
+        }
+    }
+    if (leavesP + leavesQ > 0) {
+        newcntP = newP = newSP = leavesP, newcntQ = newQ = newSQ = leavesQ;
+        combine();
+        ans += 4 * static_cast<u64>(leavesP * leavesQ - leavesPQ);
+    }
+    cntP = cntQ = P = Q = SP = SQ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small components.
+
+// Small components end the decomposition: one pass over a component's run
+// counts all of its pairs in time linear in its size, where decomposing it
+// would copy it once for each level below. With depths d from the entry node
+// and l the deepest common ancestor of x and y, dist = d(x) + d(y) - 2 d(l), so
+//   sum dist^2 = cntQ SP + cntP SQ + 2 P Q + sum (4 d(l)^2 - 4 d(l) (d(x) + d(y)))
+// over the x in P and y in Q of the component. Both sums over l fall to the
+// nodes v other than the entry node: d(l) counts the nodes v at depths 1 ..
+// d(l) on the way from the entry node to l, d(l)^2 sums their 2 d(v) - 1, and
+// a pair meets such a v exactly when both of its ends lie in v's subtree. So,
+// with cntP(v), P(v), ... taken over v's subtree,
+//   sum 4 d(l)^2 - ... = 4 sum_v ((2 d(v) - 1) cntP(v) cntQ(v) - P(v) cntQ(v) - cntP(v) Q(v)).
+// A subtree is the run v .. v + size[v] - 1, so its counts and depth sums are
+// differences of prefix sums over the run.
+//
+// The terms subtracted make the running sum wrap around, but unsigned
+// arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
+// pairs, is below 2^64 (see pathSumFits): so it comes out exact.
+constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
+static_assert(4 * sizeof(u64) * kPrefixEntries <= 16 * 1024,
+              "the pass's tables take 16 KiB at most");
+
+static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
+    // upTo...[i]: over the entries r .. r + i - 1
+    u64 upToCntP[kPrefixEntries], upToCntQ[kPrefixEntries];
+    u64 upToP[kPrefixEntries], upToQ[kPrefixEntries];
+    upToCntP[0] = upToCntQ[0] = upToP[0] = upToQ[0] = 0;
+    u64 squaresP = 0, squaresQ = 0;
+    size += r, word += r;
+    for (int32_t i = 0; i < s; ++i) {
+        const auto wi = static_cast<uint32_t>(word[i]);
+        const u64 d = wi >> kDepthShift, inP = wi & kInP, inQ = (wi & kInQ) >> 1;
+        const u64 maskP = 0 - inP, maskQ = 0 - inQ;
+        upToCntP[i + 1] = upToCntP[i] + inP, upToCntQ[i + 1] = upToCntQ[i] + inQ;
+        upToP[i + 1] = upToP[i] + (d & maskP), upToQ[i + 1] = upToQ[i] + (d & maskQ);
+        squaresP += d * d & maskP, squaresQ += d * d & maskQ;
+    }
+    const u64 sum = upToCntQ[s] * squaresP + upToCntP[s] * squaresQ + 2 * upToP[s] * upToQ[s];
+    u64 byAncestor = 0;
+    for (int32_t v = 1; v < s; ++v) {
+        const int32_t end = v + size[v];
+        const u64 d = static_cast<uint32_t>(word[v]) >> kDepthShift;
+        const u64 cntPv = upToCntP[end] - upToCntP[v], cntQv = upToCntQ[end] - upToCntQ[v];
+        const u64 Pv = upToP[end] - upToP[v], Qv = upToQ[end] - upToQ[v];
+        byAncestor += (2 * d - 1) * cntPv * cntQv - Pv * cntQv - cntPv * Qv;
+    }
+    return sum + 4 * byAncestor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The decomposition's steps.
+//
+// A step finds a component's centroid, copies the centroid's branches to the
+// next level, counts the pairs through the centroid and takes each branch in
+// turn, down to the components small enough for the one-pass count.
+
+// The step at one level reads that level's tables and writes the next one's
+// through the four file-scope pointers sz, w, nsz and nw. aimAt is the one
+// place that points them: each step aims them at its own level before it does
+// anything else, and reads them only before it descends, since the steps
+// nested below aim them at their own levels.
+SQDIST_INLINE static void aimAt(int32_t level) {
+    sz = levelSz[level & 1], w = levelW[level & 1];
+    nsz = levelSz[~level & 1], nw = levelW[~level & 1];
+}
 
 // Copies the entries from .. to - 1 to the next level from entry `at` on, their
 // depths raised by lift, and returns the next free entry there. The sizes stay
@@ -1444,129 +1677,6 @@ SQDIST_INLINE static int32_t copy(int32_t from, int32_t to, int32_t lift, int32_
     return at + count;
 }
 
-// Sums over one branch. A branch holds at most half of its component, so at
-// most kMaxBranch nodes, and the i-th of them in order of depth lies at most i
-// edges from the centroid: its ancestors up to the centroid are in the branch
-// and nearer. So a branch of b nodes has depths summing to at most 1 + ... + b
-// and squared depths summing to at most 1^2 + ... + b^2, a path's. The depths
-// and their sums fit in 32 bits for every branch; the sums of squares only for
-// a branch of at most kSmallBranch nodes.
-constexpr u64 depthSumBound(u64 b) {
-    return b * (b + 1) / 2;
-}
-constexpr u64 squareSumBound(u64 b) {
-    return b * (b + 1) * (2 * b + 1) / 6;
-}
-constexpr u64 kU32Max = 0xffffffff;
-constexpr int32_t kMaxBranch = M / 2;
-static_assert(u64{kMaxBranch} * kMaxBranch <= kU32Max && depthSumBound(kMaxBranch) <= kU32Max,
-              "a branch's squared depths and depth sums fit in 32 bits");
-constexpr int32_t kSmallBranch = 2343;
-static_assert(squareSumBound(kSmallBranch) <= kU32Max, "a small branch's square sum fits");
-static_assert(squareSumBound(kSmallBranch + 1) > kU32Max, "kSmallBranch is the largest such");
-
-template <typename SquareSum> SQDIST_INLINE static void gather(int32_t from, int32_t to) {
-    const int32_t* SQDIST_RESTRICT const word = nw;
-    uint32_t cp = 0, cq = 0, sp = 0, sq = 0;
-    SquareSum ssp = 0, ssq = 0;
-    for (int32_t i = from; i < to; ++i) {
-        const auto wi = static_cast<uint32_t>(word[i]);
-        const uint32_t d = (wi >> kDepthShift) + 1, dd = d * d;
-        const uint32_t mp = 0u - (wi & kInP), mq = 0u - ((wi & kInQ) >> 1);
-        cp += wi & kInP, cq += (wi & kInQ) >> 1;
-        sp += d & mp, sq += d & mq;
-        ssp += dd & mp, ssq += dd & mq;
-    }
-    newcntP = cp, newP = sp, newSP = static_cast<int64_t>(ssp);
-    newcntQ = cq, newQ = sq, newSQ = static_cast<int64_t>(ssq);
-}
-
-// Adds the next level's entries from .. to - 1, which make up one branch, to
-// the branch accumulators. Each lies one edge further from the centroid than
-// from the entry node it has there. The loop is written so that the compiler
-// can run it on vectors: the squares and the sums of depths fit in 32 bits (see
-// kMaxBranch), and membership turns into masks instead of branches. Only the
-// sums of squares of a branch of more than kSmallBranch nodes need 64 bits.
-SQDIST_INLINE static void dfs(int32_t from, int32_t to) {
-    if (to - from <= kSmallBranch)
-        gather<uint32_t>(from, to);
-    else
-        gather<u64>(from, to);
-}
-
-// Every product is a part of the answer, so like the answer it fits in 64 bits.
-static u64 mul(int64_t a, int64_t b) {
-    return static_cast<u64>(a) * static_cast<u64>(b);
-}
-
-// Adds the pairs between the branch just gathered and the merged part, then
-// merges the branch.
-static void combine() {
-    ans += mul(cntQ, newSP) + mul(cntP, newSQ);
-    ans += mul(newcntP, SQ) + mul(newcntQ, SP);
-    ans += 2 * (mul(newP, Q) + mul(P, newQ));
-    cntP += newcntP, cntQ += newcntQ, P += newP, Q += newQ, SP += newSP, SQ += newSQ;
-    newcntP = newcntQ = newP = newQ = newSP = newSQ = 0;
-}
-
-// Small components end the decomposition: one pass over a component's run
-// counts all of its pairs in time linear in its size, where decomposing it
-// would copy it once for each level below. With depths d from the entry node
-// and l the deepest common ancestor of x and y, dist = d(x) + d(y) - 2 d(l), so
-//   sum dist^2 = cntQ SP + cntP SQ + 2 P Q + sum (4 d(l)^2 - 4 d(l) (d(x) + d(y)))
-// over the x in P and y in Q of the component. Both sums over l fall to the
-// nodes v other than the entry node: d(l) counts the nodes v at depths 1 ..
-// d(l) on the way from the entry node to l, d(l)^2 sums their 2 d(v) - 1, and
-// a pair meets such a v exactly when both of its ends lie in v's subtree. So,
-// with cntP(v), P(v), ... taken over v's subtree,
-//   sum 4 d(l)^2 - ... = 4 sum_v ((2 d(v) - 1) cntP(v) cntQ(v) - P(v) cntQ(v) - cntP(v) Q(v)).
-// A subtree is the run v .. v + size[v] - 1, so its counts and depth sums are
-// differences of prefix sums over the run.
-//
-// The terms subtracted make the running sum wrap around, but unsigned
-// arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
-// pairs, is below 2^64 (see pathSumFits): so it comes out exact.
-constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
-static_assert(4 * sizeof(u64) * kPrefixEntries <= 16 * 1024,
-              "the pass's tables take 16 KiB at most");
-
-static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
-    // upTo...[i]: over the entries r .. r + i - 1
-    u64 upToCntP[kPrefixEntries], upToCntQ[kPrefixEntries];
-    u64 upToP[kPrefixEntries], upToQ[kPrefixEntries];
-    upToCntP[0] = upToCntQ[0] = upToP[0] = upToQ[0] = 0;
-    u64 SP = 0, SQ = 0;
-    size += r, word += r;
-    for (int32_t i = 0; i < s; ++i) {
-        const auto wi = static_cast<uint32_t>(word[i]);
-        const u64 d = wi >> kDepthShift, inP = wi & kInP, inQ = (wi & kInQ) >> 1;
-        const u64 maskP = 0 - inP, maskQ = 0 - inQ;
-        upToCntP[i + 1] = upToCntP[i] + inP, upToCntQ[i + 1] = upToCntQ[i] + inQ;
-        upToP[i + 1] = upToP[i] + (d & maskP), upToQ[i + 1] = upToQ[i] + (d & maskQ);
-        SP += d * d & maskP, SQ += d * d & maskQ;
-    }
-    const u64 sum = upToCntQ[s] * SP + upToCntP[s] * SQ + 2 * upToP[s] * upToQ[s];
-    u64 byAncestor = 0;
-    for (int32_t v = 1; v < s; ++v) {
-        const int32_t end = v + size[v];
-        const u64 d = static_cast<uint32_t>(word[v]) >> kDepthShift;
-        const u64 cntP = upToCntP[end] - upToCntP[v], cntQ = upToCntQ[end] - upToCntQ[v];
-        const u64 P = upToP[end] - upToP[v], Q = upToQ[end] - upToQ[v];
-        byAncestor += (2 * d - 1) * cntP * cntQ - P * cntQ - cntP * Q;
-    }
-    return sum + 4 * byAncestor;
-}
-
-// The step at one level reads that level's tables and writes the next one's
-// through the four file-scope pointers sz, w, nsz and nw. aimAt is the one
-// place that points them: each step aims them at its own level before it does
-// anything else, and reads them only before it descends, since the steps
-// nested below aim them at their own levels.
-SQDIST_INLINE static void aimAt(int32_t level) {
-    sz = levelSz[level & 1], w = levelW[level & 1];
-    nsz = levelSz[~level & 1], nw = levelW[~level & 1];
-}
-
 // Copies the branch above c, rerooted at c's parent a_0, to the next level
 // from entry r on, and returns where it ends there (r when c is the entry node
 // and there is no such branch). The path a_0, a_1, ... up to the entry node
@@ -1584,6 +1694,18 @@ SQDIST_INLINE static void aimAt(int32_t level) {
 // entries; only a run's last node has two. Along the path the lift, from a
 // node's depth below the entry node to its depth in the new rooting, falls by
 // 2 a node.
+//
+// For the tree of 23 nodes drawn at centroid, with c at entry 7 (node 20) and
+// the runs {0, 1} and {6}, the branch above is a_0 = 3, a_1 = 2, a_2 = 1, of
+// sizes 23 - 12, 23 - 14 and 23 - 19; then node 1's other subtrees, entries
+// 20 .. 22, lifted by 2; node 2's, the range 2 .. 5 before the path's child
+// (the one after it is empty), lifted by 0; node 3's, entry 19 after the
+// path's child, lifted by -2. The branches below c follow, lifted by -4:
+//
+//   entry  0  1  2 |  3  4  5 |  6  7  8  9 | 10 | 11..21
+//   node   3  2  1 | 14 15 13 |  9 10 11 12 | 21 | 20's leaves
+//   size  11  9  4 |  2  1  1 |  4  3  2  1 |  1 |  1
+//   depth  0  1  2 |  3  4  3 |  2  3  4  5 |  1 |  0
 SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
     const int32_t* SQDIST_RESTRICT const size = sz;
     const int32_t* SQDIST_RESTRICT const word = w;
@@ -1594,8 +1716,8 @@ SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
         return start + (word[next] >> kDepthShift) - (word[start] >> kDepthShift) - 1;
     };
     // The path, a_0 first: the runs from the last one, each from its last node up.
-    for (int32_t k = runs - 1, j = 0, below = c; k >= 0; --k) {
-        const int32_t start = chain[k], last = lastOfRun(start, below);
+    for (int32_t run = runs - 1, j = 0, below = c; run >= 0; --run) {
+        const int32_t start = chain[run], last = lastOfRun(start, below);
         nsize[r + j] = s - size[below];
         nword[r + j] = (j << kDepthShift) + (word[last] & (kInP | kInQ));
         for (int32_t i = 1; i <= last - start; ++i) {
@@ -1608,8 +1730,8 @@ SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
     if (s - size[c] == pathLen) return at; // a bare path, or no branch at all
     // The other subtrees, the entry node's first. Inside a run the path goes on
     // at the next entry, so all of a node's other subtrees come after it.
-    for (int32_t k = 0, lift = pathLen - 1 - depthR; k < runs; ++k) {
-        const int32_t start = chain[k], next = k + 1 < runs ? chain[k + 1] : c;
+    for (int32_t run = 0, lift = pathLen - 1 - depthR; run < runs; ++run) {
+        const int32_t start = chain[run], next = run + 1 < runs ? chain[run + 1] : c;
         const int32_t last = lastOfRun(start, next);
         for (int32_t a = start; a < last; ++a, lift -= 2)
             at = copy(a + 1 + size[a + 1], a + size[a], lift, at);
@@ -1618,36 +1740,6 @@ SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
         lift -= 2;
     }
     return at;
-}
-
-// Counts the pairs whose paths pass through c: those between c and each branch
-// and between every two branches. The branch above c, if any, is the next
-// level's entries r .. aboveEnd - 1; the subtrees of c's children follow up to
-// end, their depths now taken from the child. Leaves are not combined one by
-// one: all of them together meet the merged part like one branch of nodes at
-// depth 1, and any two of them are 2 apart.
-SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int32_t end) {
-    cntP = w[c] & kInP ? 1 : 0, cntQ = w[c] & kInQ ? 1 : 0; // c itself, at depth 0
-    if (aboveEnd > r) {
-        dfs(r, aboveEnd);
-        combine();
-    }
-    int64_t leavesP = 0, leavesQ = 0, leavesPQ = 0;
-    for (int32_t g = aboveEnd; g < end; g += nsz[g]) {
-        if (nsz[g] == 1) {
-            const int32_t inP = nw[g] & kInP, inQ = (nw[g] & kInQ) >> 1;
-            leavesP += inP, leavesQ += inQ, leavesPQ += inP & inQ;
-        } else {
-            dfs(g, g + nsz[g]);
-            combine();
-        }
-    }
-    if (leavesP + leavesQ > 0) {
-        newcntP = newP = newSP = leavesP, newcntQ = newQ = newSQ = leavesQ;
-        combine();
-        ans += 4 * static_cast<u64>(leavesP * leavesQ - leavesPQ);
-    }
-    cntP = cntQ = P = Q = SP = SQ = 0;
 }
 
 // dnc as compiled for this CPU, see the end of this section.
@@ -1773,10 +1865,10 @@ static void print(const char* text) {
 }
 
 [[noreturn]] static void usageError(const char* what, const char* word, const char* after) {
-    size_t n = 0;
-    while (n <= kShown && word[n] != 0) ++n;
+    size_t count = 0;
+    while (count <= kShown && word[count] != 0) ++count;
     char shown[kEscapedBytes + 1];
-    *escape(word, n, shown) = 0; // shown as a bad token is
+    *escape(word, count, shown) = 0; // shown as a bad token is
     fprintf(stderr, "sqdist: %s '%s'%s (see sqdist --help)\n", what, shown, after);
     exit(kUsageError);
 }
