@@ -282,7 +282,7 @@ static char inputName[4 * kShownName + 4];
 static void nameInput(const char* path) {
     char* out = inputName;
     size_t i = 0;
-    for (; path[i] != 0 && i < kShownName; ++i) {
+    for (; i < kShownName && path[i] != 0; ++i) {
         const auto c = static_cast<unsigned char>(path[i]);
         if (c < 0x20 || c == 0x7f)
             out += snprintf(out, 5, "\\x%02x", c);
