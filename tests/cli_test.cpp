@@ -81,12 +81,9 @@ class Mistakes : public ::testing::TestWithParam<Mistake> {};
 // so a missing one makes no difference.
 TEST_P(Mistakes, AreUsageErrors) {
     const Mistake& m = GetParam();
-    for (auto input : {runner::Input::File, runner::Input::NoFile}) {
-        runner::Result r = runWith(m.args, input);
-        EXPECT_TRUE(r.exited && r.exitCode == 2) << r.status();
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, m.line + "\n");
-    }
+    for (auto input : {runner::Input::File, runner::Input::NoFile})
+        EXPECT_TRUE(testkit::endsAs(runWith(m.args, input), {2, "", m.line + "\n"}))
+            << (input == runner::Input::File ? "beside a .2.in" : "without a .2.in");
 }
 
 std::string unknown(const std::string& shown) {

@@ -5,7 +5,6 @@
 // where two faults compete and the earlier one in the file must win.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "handworked.hpp"
 #include "inputcheck.hpp"
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -29,18 +29,11 @@ void PrintTo(const Row& r, std::ostream* os) {
     *os << r.name;
 }
 
+// Exit 1, nothing on stdout, and `line` alone on stderr.
 ::testing::AssertionResult failsWith(const runner::Options& o, const std::string& line) {
-    runner::Result r = testkit::run(o);
-    const size_t lines = static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'));
-    if (r.exited && !r.timedOut && r.exitCode == 1 && r.out.empty() && r.err == line + "\n")
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected exit 1, empty stdout, stderr \"" << testkit::excerpt(line, 300) << "\\n\"\n"
-           << "got " << r.status() << ", " << lines << " line(s) on stderr\n"
-           << "stdout: \"" << testkit::excerpt(r.out, 200) << "\"\n"
-           << "stderr: \"" << testkit::excerpt(r.err, 400) << "\"\n"
-           << "input:\n"
-           << testkit::excerptNear(o.content, line);
+    const runner::Result r = testkit::run(o);
+    if (o.input != runner::Input::File) return testkit::endsAs(r, testkit::failed(line));
+    return testkit::endsAs(r, testkit::failed(line), o.content);
 }
 
 ::testing::AssertionResult failsWith(const std::string& content, const std::string& line) {
@@ -67,18 +60,17 @@ std::string placed(const std::string& before, size_t at, const std::string& toke
     return s + token + after;
 }
 
-std::string times(const std::string& s, int count) {
+std::string times(const std::string& s, size_t count) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += s;
+    for (size_t i = 0; i < count; ++i) out += s;
     return out;
 }
-
-constexpr size_t kChunk = 1 << 16; // the program reads the file in pieces of this size
 
 const std::string kPath5 = "5 1 1 1000\n1 2\n2 3\n3 4\n4 5\n"; // then P and Q
 const std::string kForest = "5 1 1 9\n1 2\n2 3\n7 8\n8 9\n";   // node 7 not connected to 1
 
 std::vector<Row> tokenRows() {
+    const size_t shown = program::limits.shown;
     return {
         // The file is read as bytes everywhere: a 0x1a byte is a byte like any other, not the end
         // of a text file as on Windows, and carriage returns are whitespace.
@@ -128,15 +120,17 @@ std::vector<Row> tokenRows() {
          R"(sqdist: .2.in:1:1: expected n (the node count), found "\x01\x7f")"},
         {"quote_and_backslash", "2 1 1 10\n1 2\n1\na\"b\\c\n",
          R"(sqdist: .2.in:4:1: expected id 1 of 1 of set Q, found "a\"b\\c")"},
-        // at most 32 bytes of a token are shown
-        {"token_of_32_bytes_shown_whole", "2 1 1 " + std::string(32, 'x') + "\n",
-         R"(sqdist: .2.in:1:7: expected mod (the modulus), found ")" + std::string(32, 'x') + "\""},
+        // at most program::limits.shown (32) bytes of a token are shown
+        {"token_of_" + std::to_string(shown) + "_bytes_shown_whole",
+         "2 1 1 " + std::string(shown, 'x') + "\n",
+         R"(sqdist: .2.in:1:7: expected mod (the modulus), found ")" + std::string(shown, 'x') +
+             "\""},
         {"token_of_33_bytes_cut", "abcdefghijklmnopqrstuvwxyz0123456 1 1 5\n",
          R"(sqdist: .2.in:1:1: expected n (the node count), found "abcdefghijklmnopqrstuvwxyz012345...")"},
         {"digits_then_junk_cut", "123456789012345678901234567890abcdef 1 1 5\n",
          R"(sqdist: .2.in:1:1: expected n (the node count), found "123456789012345678901234567890ab...")"},
         {"escaped_bytes_cut_by_count_of_bytes", "2 1 " + std::string(40, '\xff') + " 5\n",
-         "sqdist: .2.in:1:5: expected k (the size of set Q), found \"" + times("\\xff", 32) +
+         "sqdist: .2.in:1:5: expected k (the size of set Q), found \"" + times("\\xff", shown) +
              "...\""},
         // positions: byte columns; only '\n' ends a line
         {"column_after_tabs", "2\t1\t1\t\tx\n",
@@ -199,6 +193,7 @@ std::vector<Row> endOfFileRows() {
 }
 
 std::vector<Row> rangeRows() {
+    const size_t shown = program::limits.shown;
     return {
         {"n_above_int32", "2147483648 0 0 5",
          "sqdist: .2.in:1:1: n (the node count) must be a signed 32-bit integer, found 2147483648"},
@@ -237,7 +232,7 @@ std::vector<Row> rangeRows() {
          "18446744073709551616"},
         {"mod_of_70000_digits_cut", "1 0 0 " + std::string(70000, '7'),
          "sqdist: .2.in:1:7: mod (the modulus) must be a signed 64-bit integer, found " +
-             std::string(32, '7') + "..."},
+             std::string(shown, '7') + "..."},
         // node ids, shown as written
         {"edge_first_id_above_range", "5 1 1 1000\n100010 2\n",
          "sqdist: .2.in:2:1: edge 1 of 4: node 100010 is outside 0..100009"},
@@ -258,7 +253,7 @@ std::vector<Row> rangeRows() {
          "sqdist: .2.in:3:3: id 1 of 1 of set Q: node -9223372036854775808 is outside "
          "0..100009"},
         {"id_of_40_digits_cut", "2 1 1 1000\n" + std::string(40, '1') + " 2\n",
-         "sqdist: .2.in:2:1: edge 1 of 1: node " + std::string(32, '1') +
+         "sqdist: .2.in:2:1: edge 1 of 1: node " + std::string(shown, '1') +
              "... is outside 0..100009"},
         // mod 0 needs a tree without edges
         {"mod_zero_with_an_edge", "2 1 1 0\n1 2\n1\n2\n",
@@ -351,46 +346,46 @@ std::vector<Row> orderRows() {
 // the head of a token across a refill: the message must show the token whole (up to 32 bytes)
 // and only it.
 std::vector<Row> bufferRows() {
+    const size_t chunk = program::limits.chunk, shownBytes = program::limits.shown;
     std::vector<Row> rows;
     auto foundAt = [&](const std::string& name, const std::string& before, size_t at,
                        const std::string& token, const std::string& after, const std::string& what,
                        const std::string& shown) {
         std::string in = placed(before, at, token, after);
         // NUL bytes among those shown: the message asks whether the file is UTF-16
-        const bool nul = token.substr(0, 32).find('\0') != std::string::npos;
-        rows.push_back({name, in,
-                        "sqdist: .2.in:" + position(in, at) + ": expected " + what + ", found \"" +
-                            shown + "\"" +
-                            (nul ? " (NUL bytes: UTF-16 text? save the file as ASCII or UTF-8)"
-                                 : "")});
+        const bool nul = token.substr(0, shownBytes).find('\0') != std::string::npos;
+        rows.push_back(
+            {name, in,
+             "sqdist: .2.in:" + position(in, at) + ": expected " + what + ", found \"" + shown +
+                 "\"" + (nul ? " (NUL bytes: UTF-16 text? save the file as ASCII or UTF-8)" : "")});
     };
     const std::string header = "2 1 1 ";
-    foundAt("bad_token_across_the_boundary", header, kChunk - 5, "12345abcdefg", "\n1 2\n1\n2\n",
+    foundAt("bad_token_across_the_boundary", header, chunk - 5, "12345abcdefg", "\n1 2\n1\n2\n",
             "mod (the modulus)", "12345abcdefg");
-    foundAt("bad_token_from_last_byte_of_a_chunk", header, kChunk - 1, "x123456789", " 1 2\n",
+    foundAt("bad_token_from_last_byte_of_a_chunk", header, chunk - 1, "x123456789", " 1 2\n",
             "mod (the modulus)", "x123456789");
-    foundAt("bad_token_ending_at_the_boundary", header, kChunk - 6, "abcdef", " 1 2\n",
+    foundAt("bad_token_ending_at_the_boundary", header, chunk - 6, "abcdef", " 1 2\n",
             "mod (the modulus)", "abcdef");
-    foundAt("bad_token_at_start_of_a_chunk", header, kChunk, "abcdef", " 1 2\n",
-            "mod (the modulus)", "abcdef");
-    foundAt("digits_then_junk_across_the_boundary", "2 1 1 5\n1 ", kChunk - 3, "12345#", "\n",
+    foundAt("bad_token_at_start_of_a_chunk", header, chunk, "abcdef", " 1 2\n", "mod (the modulus)",
+            "abcdef");
+    foundAt("digits_then_junk_across_the_boundary", "2 1 1 5\n1 ", chunk - 3, "12345#", "\n",
             "edge 1 of 1", "12345#");
-    foundAt("nul_bytes_across_the_boundary", "2 1 1 5\n1 2\n", kChunk - 2, "1\0\0\0\0"s, "\n2\n",
+    foundAt("nul_bytes_across_the_boundary", "2 1 1 5\n1 2\n", chunk - 2, "1\0\0\0\0"s, "\n2\n",
             "id 1 of 1 of set P", "1\\x00\\x00\\x00\\x00");
     const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
-    foundAt("long_token_cut_after_the_boundary", header, kChunk - 10, forty, "\n",
-            "mod (the modulus)", forty.substr(0, 32) + "...");
-    foundAt("long_token_cut_before_the_boundary", header, kChunk - 35, forty, "\n",
-            "mod (the modulus)", forty.substr(0, 32) + "...");
-    foundAt("long_token_shown_bytes_end_at_the_boundary", header, kChunk - 32, forty, "\n",
-            "mod (the modulus)", forty.substr(0, 32) + "...");
-    foundAt("token_over_two_boundaries", header, kChunk - 1000, std::string(140000, 'w'), "\n",
-            "mod (the modulus)", std::string(32, 'w') + "...");
+    foundAt("long_token_cut_after_the_boundary", header, chunk - 10, forty, "\n",
+            "mod (the modulus)", forty.substr(0, shownBytes) + "...");
+    foundAt("long_token_cut_before_the_boundary", header, chunk - 35, forty, "\n",
+            "mod (the modulus)", forty.substr(0, shownBytes) + "...");
+    foundAt("long_token_shown_bytes_end_at_the_boundary", header, chunk - shownBytes, forty, "\n",
+            "mod (the modulus)", forty.substr(0, shownBytes) + "...");
+    foundAt("token_over_two_boundaries", header, chunk - 1000, std::string(140000, 'w'), "\n",
+            "mod (the modulus)", std::string(shownBytes, 'w') + "...");
     {
         // a good token across the first boundary, a bad one across the second: nothing of
         // the first may leak into the message
-        std::string first = placed("3 1 1 5\n", kChunk - 4, "00000001", " 2\n");
-        foundAt("bad_token_across_second_boundary_after_good_one", first, 2 * kChunk - 3, "7zz9",
+        std::string first = placed("3 1 1 5\n", chunk - 4, "00000001", " 2\n");
+        foundAt("bad_token_across_second_boundary_after_good_one", first, 2 * chunk - 3, "7zz9",
                 " 3\n", "edge 2 of 2", "7zz9");
     }
     auto rangeAt = [&](const std::string& name, const std::string& in, size_t at,
@@ -398,36 +393,36 @@ std::vector<Row> bufferRows() {
         rows.push_back({name, in, "sqdist: .2.in:" + position(in, at) + ": " + message});
     };
     {
-        std::string in = placed("", kChunk - 4, "2147483648", " 0 0 5\n");
-        rangeAt("n_above_int32_across_the_boundary", in, kChunk - 4,
+        std::string in = placed("", chunk - 4, "2147483648", " 0 0 5\n");
+        rangeAt("n_above_int32_across_the_boundary", in, chunk - 4,
                 "n (the node count) must be a signed 32-bit integer, found 2147483648");
     }
     {
-        std::string in = placed("2 1 1 5\n", kChunk - 5, "0000100010", " 1\n");
-        rangeAt("id_above_range_across_the_boundary", in, kChunk - 5,
+        std::string in = placed("2 1 1 5\n", chunk - 5, "0000100010", " 1\n");
+        rangeAt("id_above_range_across_the_boundary", in, chunk - 5,
                 "edge 1 of 1: node 0000100010 is outside 0..100009");
     }
     {
         // the good token's head, carried over the refill, must not stay attached to later ones
-        std::string before = placed("3 1 1 5\n", kChunk - 3, "000001", " 2\n2 ");
+        std::string before = placed("3 1 1 5\n", chunk - 3, "000001", " 2\n2 ");
         std::string in = before + "100010\n";
         rangeAt("id_above_range_after_good_token_across_the_boundary", in, before.size(),
                 "edge 2 of 2: node 100010 is outside 0..100009");
     }
     {
-        std::string before = placed("", kChunk - 3, "000002", " ");
+        std::string before = placed("", chunk - 3, "000002", " ");
         std::string in = before + "2147483648 1 5\n";
         rangeAt("count_above_int32_after_good_token_across_the_boundary", in, before.size(),
                 "m (the size of set P) must be a signed 32-bit integer, found 2147483648");
     }
     {
-        std::string before = placed("2 1 1 5\n1 2\n", kChunk - 2, "0001", "\n");
+        std::string before = placed("2 1 1 5\n1 2\n", chunk - 2, "0001", "\n");
         std::string in = before + "-7\n";
         rangeAt("negative_id_after_good_token_across_the_boundary", in, before.size(),
                 "id 1 of 1 of set Q: node -7 is outside 0..100009");
     }
     {
-        std::string before = placed("", kChunk - 1, "02", " 1 1 5\n");
+        std::string before = placed("", chunk - 1, "02", " 1 1 5\n");
         std::string in = before + "3 3\n";
         rangeAt("self_loop_after_good_token_across_the_boundary", in, before.size(),
                 "edge 1 of 1 (3 3) joins node 3 to itself");
@@ -448,6 +443,7 @@ std::string wide(const std::string& mark, const std::string& text, int width, bo
 }
 
 std::vector<Row> encodingRows() {
+    const size_t shown = program::limits.shown;
     const std::string text = kPath5 + "1\n5\n";
     const std::string say = "sqdist: .2.in:1:1: the file is ";
     const std::string fix = " text; save it as ASCII or UTF-8";
@@ -467,9 +463,10 @@ std::vector<Row> encodingRows() {
         {"utf16_big_endian_without_mark", wide("", text, 2, true),
          R"(sqdist: .2.in:1:1: expected n (the node count), found "\x005\x00" (NUL bytes: )"
          "UTF-16 text? save the file as ASCII or UTF-8)"},
-        // a NUL past the 32 bytes a message shows is not named
-        {"nul_past_the_shown_bytes", "2 1 1 7\n" + std::string(32, '1') + "a\0\n",
-         R"(sqdist: .2.in:2:1: expected edge 1 of 1, found ")" + std::string(32, '1') + R"(...")"},
+        // a NUL past the bytes a message shows is not named
+        {"nul_past_the_shown_bytes", "2 1 1 7\n" + std::string(shown, '1') + "a\0\n",
+         R"(sqdist: .2.in:2:1: expected edge 1 of 1, found ")" + std::string(shown, '1') +
+             R"(...")"},
         // the mark of UTF-8 is skipped, but only at the very start, and only once
         {"utf8_mark_twice",
          "\xef\xbb\xbf\xef\xbb\xbf"

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "handworked.hpp"
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -137,19 +138,20 @@ TEST_P(Layouts, ReadLikeThePlainFile) {
 INSTANTIATE_TEST_SUITE_P(Files, Layouts, ::testing::ValuesIn(kLayouts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The file is read in chunks of 64 KiB, and a token that a chunk boundary cuts is carried over to
-// the next. Whitespace in front shifts the sample so that a boundary falls at every offset of its
-// first tokens; whitespace behind pads the file to end on, just before and just after a boundary.
+// The file is read in chunks of program::limits.chunk bytes (64 KiB), and a token that a chunk
+// boundary cuts is carried over to the next. Whitespace in front shifts the sample so that a
+// boundary falls at every offset of its first tokens; whitespace behind pads the file to end on,
+// just before and just after a boundary.
 TEST(ChunkBoundaries, CutNoToken) {
-    constexpr size_t kChunk = 1 << 16;
+    const size_t chunk = program::limits.chunk;
     Case c = sampleTree();
     c.mod = -123456789012345678; // the longest number the quick reading takes
     const std::string body = testkit::join(testkit::tokens(c), " ");
     const std::string want = testkit::expected(c, oracle::bruteForce(c));
     for (size_t cut = 0; cut <= 40; ++cut)
-        EXPECT_TRUE(printsExactly(std::string(kChunk - cut, cut % 2 ? '\n' : ' ') + body, want))
+        EXPECT_TRUE(printsExactly(std::string(chunk - cut, cut % 2 ? '\n' : ' ') + body, want))
             << "boundary " << cut << " bytes into the tokens";
-    for (size_t extra : {kChunk - 1, kChunk, kChunk + 1}) {
+    for (size_t extra : {chunk - 1, chunk, chunk + 1}) {
         std::string text = body;
         text += std::string(extra - text.size(), ' ');
         EXPECT_TRUE(printsExactly(text, want)) << "file of " << extra << " bytes";
@@ -200,14 +202,14 @@ TEST(TrailingText, IsIgnored) {
 TEST(RandomLayouts, MatchBruteForce) {
     const uint64_t seed = 77001;
     std::mt19937_64 rng(seed);
-    const auto& kinds = testkit::allKinds();
+    const auto& shapes = treegen::allShapes();
     const std::string tails[] = {""s,           ""s,    "\n"s, " \r\n"s, " garbage 1 2 3"s,
                                  "\n\x00\xff"s, "\t-0"s};
     const int cases = testkit::scaled(400);
     int failures = 0;
     for (int i = 0; i < cases && failures < 5; ++i) {
-        auto lab = static_cast<testkit::Labeling>(rng() % 3);
-        auto g = testkit::makeCase(kinds[rng() % kinds.size()], 1 + static_cast<int>(rng() % 30),
+        auto lab = static_cast<treegen::Labeling>(rng() % 3);
+        auto g = testkit::makeCase(shapes[rng() % shapes.size()], 1 + static_cast<int>(rng() % 30),
                                    lab, rng);
         std::string text = rng() % 4 == 0 ? testkit::randomSpace(rng) : "";
         bool first = true;

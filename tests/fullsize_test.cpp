@@ -12,26 +12,9 @@
 namespace {
 
 using testkit::Case;
-using testkit::Kind;
-using testkit::Labeling;
+using treegen::Labeling;
+using treegen::Shape;
 constexpr int kN = treegen::kMaxId; // 100009 nodes: every id but one
-
-// n distinct random ids with 1 on node `one`, and 0 and 100009 both among them (only one id of
-// 0..100009 is left out, so at most one of the two needs to be put in).
-std::vector<int> idsWithBothEnds(int one, std::mt19937_64& rng) {
-    auto ids = treegen::randomIds(kN, one, rng);
-    std::vector<bool> used(treegen::kMaxNodes, false);
-    for (int id : ids) used[id] = true;
-    for (int need : {0, treegen::kMaxId}) {
-        if (used[need]) continue;
-        int v = static_cast<int>(rng() % kN);
-        if (v == one) v = (v + 1) % kN;
-        used[ids[v]] = false;
-        ids[v] = need;
-        used[need] = true;
-    }
-    return ids;
-}
 
 std::vector<int> shuffled(std::vector<int> v, std::mt19937_64& rng) {
     std::shuffle(v.begin(), v.end(), rng);
@@ -74,14 +57,14 @@ Case longPath(PathForm form, std::mt19937_64& rng) {
         order.push_back(1);
         break;
     case PathForm::RandomLabels:
-        order = idsWithBothEnds(static_cast<int>(rng() % kN), rng);
+        order = treegen::randomIdsWithBothEnds(kN, static_cast<int>(rng() % kN), rng);
         break;
     case PathForm::EveryId:
         for (int i = 0; i <= treegen::kMaxId; ++i) order.push_back(i);
         break;
     }
     c.n = static_cast<int>(order.size());
-    for (size_t i = 0; i + 1 < order.size(); ++i) c.edges.emplace_back(order[i], order[i + 1]);
+    c.edges = treegen::path(c.n).edgesAs(order);
     if (form == PathForm::Descending) {
         std::reverse(c.edges.begin(), c.edges.end());
         for (auto& e : c.edges) std::swap(e.first, e.second);
@@ -151,23 +134,24 @@ INSTANTIATE_TEST_SUITE_P(FullSize, LongPath, ::testing::ValuesIn(kPaths),
 
 // ---------------------------------------------------------------------------------------------
 
-class FullSize : public ::testing::TestWithParam<std::tuple<Kind, Labeling>> {};
+class FullSize : public ::testing::TestWithParam<std::tuple<Shape, Labeling>> {};
 
 TEST_P(FullSize, MatchesLinearOracle) {
-    const Kind kind = std::get<0>(GetParam());
+    const Shape shape = std::get<0>(GetParam());
     const Labeling lab = std::get<1>(GetParam());
-    const uint64_t seed = 9000 + static_cast<uint64_t>(kind) * 10 + static_cast<uint64_t>(lab);
+    const uint64_t seed = 9000 + static_cast<uint64_t>(shape) * 10 + static_cast<uint64_t>(lab);
     std::mt19937_64 rng(seed);
     Case c;
     c.n = kN;
-    c.edges = testkit::kindEdges(kind, kN, rng);
-    std::vector<int> ids = lab == Labeling::Ordered
-                               ? treegen::orderedIds(kN)
-                               : idsWithBothEnds(static_cast<int>(rng() % kN), rng);
-    treegen::relabel(c.edges, ids);
+    const treegen::Tree tree = treegen::shaped(shape, kN, rng);
+    std::vector<int> ids =
+        lab == Labeling::Ordered
+            ? treegen::orderedIds(kN)
+            : treegen::randomIdsWithBothEnds(kN, static_cast<int>(rng() % kN), rng);
+    c.edges = tree.edgesAs(ids);
     if (lab != Labeling::Ordered) treegen::scramble(c.edges, rng);
-    const std::string what = testkit::kindName(kind) + " " + testkit::labelingName(lab) +
-                             " seed=" + std::to_string(seed);
+    const std::string what = std::string(treegen::shapeName(shape)) + " " +
+                             treegen::labelingName(lab) + " seed=" + std::to_string(seed);
     const std::vector<int> outside = testkit::outsideIds(ids, 1, rng);
 
     // both sets every node
@@ -202,11 +186,12 @@ TEST_P(FullSize, MatchesLinearOracle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FullSize,
-                         ::testing::Combine(::testing::ValuesIn(testkit::allKinds()),
+                         ::testing::Combine(::testing::ValuesIn(treegen::allShapes()),
                                             ::testing::Values(Labeling::Ordered, Labeling::Random)),
                          [](const auto& info) {
-                             std::string s = testkit::kindName(std::get<0>(info.param)) + "_" +
-                                             testkit::labelingName(std::get<1>(info.param));
+                             std::string s =
+                                 std::string(treegen::shapeName(std::get<0>(info.param))) + "_" +
+                                 treegen::labelingName(std::get<1>(info.param));
                              for (char& ch : s)
                                  if (ch == '-') ch = '_';
                              return s;
@@ -224,9 +209,9 @@ TEST(FullSizeFile, RespelledTokensAndRepeatedIds) {
     std::mt19937_64 rng(seed);
     Case c;
     c.n = kN;
-    c.edges = testkit::kindEdges(Kind::Uniform, kN, rng);
-    std::vector<int> ids = idsWithBothEnds(static_cast<int>(rng() % kN), rng);
-    treegen::relabel(c.edges, ids);
+    const treegen::Tree tree = treegen::shaped(Shape::Uniform, kN, rng);
+    std::vector<int> ids = treegen::randomIdsWithBothEnds(kN, static_cast<int>(rng() % kN), rng);
+    c.edges = tree.edgesAs(ids);
     treegen::scramble(c.edges, rng);
     for (int i = 0; i < 3; ++i) c.P.insert(c.P.end(), ids.begin(), ids.end());
     for (int i = 0; i < 2; ++i) c.Q.insert(c.Q.end(), ids.begin(), ids.end());

@@ -25,10 +25,10 @@ inline void PrintTo(const Example& e, std::ostream* os) {
 inline std::string longPath(bool allInBoth) {
     treegen::Case c;
     c.n = treegen::kMaxId;
-    for (int i = 1; i < treegen::kMaxId; ++i) c.edges.emplace_back(i, i + 1);
+    const std::vector<int> ids = treegen::orderedIds(treegen::kMaxId);
+    c.edges = treegen::path(treegen::kMaxId).edgesAs(ids);
     if (allInBoth) {
-        for (int i = 1; i <= treegen::kMaxId; ++i) c.P.push_back(i);
-        c.Q = c.P;
+        c.P = c.Q = ids;
     } else {
         c.P = {1};
         c.Q = {treegen::kMaxId};

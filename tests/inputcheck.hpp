@@ -1,7 +1,8 @@
 // An independent reading of ".2.in": says whether a file is a valid input and, if it is not,
-// the exact line sqdist must print on stderr. It shares no code with the program and keeps to
-// the plainest way of doing each step (split the whole file into tokens first, check each field
-// in the order the file gives them, find components by relabelling), so that the two can only
+// the exact line sqdist must print on stderr. It shares no code with the program (it takes two
+// of its limits from program.hpp: the id range and the bytes of a token a message quotes) and
+// keeps to the plainest way of doing each step (split the whole file into tokens first, check each
+// field in the order the file gives them, find components by relabelling), so that the two can only
 // agree by both being right. The mutation test uses it on damaged files; the table of bad
 // inputs is checked against it too, so that the hand-written messages and this reading
 // confirm each other.
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "program.hpp"
 #include "treegen.hpp"
 
 namespace inputcheck {
@@ -56,17 +58,17 @@ inline std::vector<Token> tokenize(const std::string& s, size_t from, Token& end
     return out;
 }
 
-constexpr size_t kShown = 32;
-
-// A token inside a message: at most 32 bytes, then "..." if there were more.
+// A token inside a message: at most program::limits.shown bytes, then "..." if there were more.
 inline std::string asWritten(const std::string& t) {
-    return t.size() <= kShown ? t : t.substr(0, kShown) + "...";
+    const size_t shown = program::limits.shown;
+    return t.size() <= shown ? t : t.substr(0, shown) + "...";
 }
 
 inline std::string quoted(const std::string& t) {
     static const char hex[] = "0123456789abcdef";
+    const size_t shown = program::limits.shown;
     std::string o = "\"";
-    for (size_t i = 0; i < t.size() && i < kShown; ++i) {
+    for (size_t i = 0; i < t.size() && i < shown; ++i) {
         const auto ch = static_cast<unsigned char>(t[i]);
         if (ch == '"' || ch == '\\')
             o += '\\', o += static_cast<char>(ch);
@@ -75,7 +77,7 @@ inline std::string quoted(const std::string& t) {
         else
             o += "\\x", o += hex[ch >> 4], o += hex[ch & 15];
     }
-    if (t.size() > kShown) o += "...";
+    if (t.size() > shown) o += "...";
     return o + "\"";
 }
 
@@ -138,7 +140,7 @@ class Reader {
         const Token& t = tokens_[at_++];
         Number v = number(t.text);
         // NUL bytes among those a message shows: UTF-16 text, most likely
-        const bool nul = t.text.substr(0, kShown).find('\0') != std::string::npos;
+        const bool nul = t.text.substr(0, program::limits.shown).find('\0') != std::string::npos;
         if (!v.integer)
             failAt(t,
                    "expected " + what + ", found " + quoted(t.text) +
@@ -157,8 +159,10 @@ class Reader {
 
     std::pair<Token, int> id(const std::string& what) {
         auto [t, v] = integer(what);
-        if (!v.fits64 || v.value < 0 || v.value > treegen::kMaxId)
-            failAt(t, what + ": node " + asWritten(t.text) + " is outside 0..100009");
+        const int ids = program::limits.ids;
+        if (!v.fits64 || v.value < 0 || v.value >= ids)
+            failAt(t, what + ": node " + asWritten(t.text) + " is outside 0.." +
+                          std::to_string(ids - 1));
         return {t, static_cast<int>(v.value)};
     }
 

@@ -53,9 +53,9 @@ Source makeSource(Rng& rng) {
             std::uniform_real_distribution<double>(std::log(100.0), std::log(3000.0))(rng)));
     else
         n = 6000 + static_cast<int>(rng() % 3000);
-    const auto& kinds = testkit::allKinds();
-    auto lab = static_cast<testkit::Labeling>(rng() % 3);
-    testkit::Generated g = testkit::makeCase(kinds[below(rng, kinds.size())], n, lab, rng);
+    const auto& shapes = treegen::allShapes();
+    auto lab = static_cast<treegen::Labeling>(rng() % 3);
+    testkit::Generated g = testkit::makeCase(shapes[below(rng, shapes.size())], n, lab, rng);
     Source s{testkit::tokens(g.c), g.ids, g.what};
     if (chance(rng, 15)) {
         static const char* const tails[] = {"7", "0", "1", "x", "100010", "-1", "2", "3.5"};
@@ -403,35 +403,19 @@ TEST_P(Mutations, EndCleanlyAndAgreeWithTheIndependentReading) {
         for (const auto& damage : bytePlan)
             if (std::string what = damage(text, rng); !what.empty()) done.push_back(what);
 
-        inputcheck::Verdict v = inputcheck::check(text);
-        std::string want;
-        if (v.valid) {
-            // brute force where it is quick, else the linear oracle (checked against it)
-            auto exact = v.c.edges.size() <= 300 ? oracle::bruteForce(v.c) : oracle::linear(v.c);
-            want = testkit::expected(v.c, exact) + "\n";
-            ++valid;
-        } else {
-            ++invalid;
-        }
-        runner::Result r = testkit::run(text, 0, timeBound);
+        const inputcheck::Verdict v = inputcheck::check(text);
+        ++(v.valid ? valid : invalid);
+        const runner::Result r = testkit::run(text, 0, timeBound);
         const std::string shape = shapeProblem(r);
-        const bool agrees = v.valid ? r.exitCode == 0 && r.out == want
-                                    : r.exitCode == 1 && r.err == v.message + "\n";
-        if (shape.empty() && agrees) continue;
+        const ::testing::AssertionResult ends = testkit::endsAs(r, testkit::expectedFor(v), text);
+        if (shape.empty() && ends) continue;
         ++failures;
         std::string damage;
         for (const auto& d : done) damage += "\n  " + d;
         ADD_FAILURE() << f.name << " seed " << f.seed << " case " << i << ": " << src.what
                       << "\ndamage:" << damage << "\n"
                       << (shape.empty() ? "" : "outcome not accepted: " + shape + "\n")
-                      << "expected: "
-                      << (v.valid ? "exit 0, stdout \"" + testkit::excerpt(want, 60) + "\""
-                                  : "exit 1, stderr \"" + testkit::excerpt(v.message, 300) + "\"")
-                      << "\ngot " << r.status() << " after " << r.seconds << " s\n"
-                      << "stdout: \"" << testkit::excerpt(r.out, 200) << "\"\n"
-                      << "stderr: \"" << testkit::excerpt(r.err, 400) << "\"\n"
-                      << "damaged file (" << text.size() << " bytes):\n"
-                      << testkit::excerptNear(text, v.valid ? r.err : v.message);
+                      << ends.message();
     }
     std::printf("[ mutated  ] %s: %d inputs, %d valid, %d invalid\n", f.name, valid + invalid,
                 valid, invalid);

@@ -26,13 +26,14 @@
 #include <sys/stat.h>
 
 #include "inputcheck.hpp"
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
 
-using testkit::Kind;
-using testkit::Labeling;
 using treegen::Case;
+using treegen::Labeling;
+using treegen::Shape;
 
 constexpr long long kMin64 = INT64_MIN;
 constexpr long long kMax64 = INT64_MAX;
@@ -90,14 +91,14 @@ runner::Result runIn(const Layout& dir, const std::vector<std::string>& args,
 
 // A tree of the shape, labelled as asked (edges shuffled and flipped unless the ids are in
 // order), with sets big enough that the answer depends on most of the tree.
-Case makeCase(Kind kind, int n, Labeling labeling, long long mod, uint64_t seed) {
+Case makeCase(Shape shape, int n, Labeling labeling, long long mod, uint64_t seed) {
     std::mt19937_64 rng(seed);
     Case c;
     c.n = n;
     c.mod = mod;
-    c.edges = testkit::kindEdges(kind, n, rng);
-    const std::vector<int> ids = testkit::labels(labeling, n, rng);
-    treegen::relabel(c.edges, ids);
+    const treegen::Tree tree = treegen::shaped(shape, n, rng);
+    const std::vector<int> ids = treegen::labels(labeling, n, rng);
+    c.edges = tree.edgesAs(ids);
     if (labeling != Labeling::Ordered) treegen::scramble(c.edges, rng);
     c.P = treegen::subset(ids, 0.5, rng);
     c.Q = treegen::subset(ids, 0.7, rng);
@@ -111,7 +112,8 @@ enum class Spelling {
     Plus,      // a '+' on every number that has no '-', and no line end after the last
     Bom,       // a UTF-8 byte order mark first
     Respelled, // leading zeros, signs, any whitespace between tokens
-    LongToken, // one token past 64 bytes: the fast reader gives up, the careful one rereads
+    LongToken, // one token past program::limits.maxToken (64) bytes: the fast reader gives up,
+               // the careful one rereads
 };
 
 std::string spell(const Case& c, Spelling s, uint64_t seed = 1) {
@@ -136,7 +138,7 @@ std::string spell(const Case& c, Spelling s, uint64_t seed = 1) {
             out += testkit::respell(t[i], rng) + testkit::randomSpace(rng);
         return out;
     case Spelling::LongToken:
-        t.back().insert(t.back()[0] == '-' ? 1 : 0, std::string(70, '0'));
+        t.back().insert(t.back()[0] == '-' ? 1 : 0, std::string(program::limits.maxToken, '0'));
         return testkit::join(t, "\n") + "\n";
     }
     return out;
@@ -158,68 +160,22 @@ std::string renamed(const std::string& message, const std::string& name) {
 Verdict judge(const std::string& bytes, const std::string& name) {
     const inputcheck::Verdict v = inputcheck::check(bytes);
     if (!v.valid) return {false, renamed(v.message, name)};
-    // pair by pair on small trees, by rerooting on large ones
-    const oracle::u128 exact =
-        v.c.edges.size() <= 1000 ? oracle::bruteForce(v.c) : oracle::linear(v.c);
-    return {true, testkit::expected(v.c, exact)};
+    return {true, testkit::expected(v.c, testkit::exactSum(v.c))};
 }
 
 // The stdout and stderr of one run that answers these files in this order, `named` when there
-// are several (the answer, a space, the operand).
-struct Streams {
-    std::string out, err;
-};
-
-Streams streamsOf(const std::vector<std::pair<std::string, Verdict>>& files, bool named) {
-    Streams s;
+// are several (the answer, a space, the operand); the exit status is the caller's to say.
+testkit::Outcome streamsOf(const std::vector<std::pair<std::string, Verdict>>& files, bool named) {
+    testkit::Outcome s;
     for (const auto& [name, v] : files)
         (v.answered ? s.out : s.err) += v.line + (v.answered && named ? " " + name : "") + "\n";
     return s;
 }
 
-std::vector<std::string> lines(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t at = 0; at < s.size();) {
-        const size_t end = s.find('\n', at);
-        if (end == std::string::npos) {
-            out.push_back(s.substr(at) + " [no newline]");
-            break;
-        }
-        out.push_back(s.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
-
-// Line by line, so that a failure says which file's line is wrong.
-::testing::AssertionResult sameLines(const char* stream, const std::string& got,
-                                     const std::string& want) {
-    const std::vector<std::string> g = lines(got), w = lines(want);
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    auto fault = [&] {
-        if (result) result = ::testing::AssertionFailure() << stream << ":";
-        return &result;
-    };
-    for (size_t i = 0; i < std::max(g.size(), w.size()); ++i) {
-        const std::string gi = i < g.size() ? g[i] : "[none]";
-        const std::string wi = i < w.size() ? w[i] : "[none]";
-        if (gi != wi)
-            *fault() << "\n  line " << i + 1 << ": got \"" << testkit::excerpt(gi, 300)
-                     << "\", expected \"" << testkit::excerpt(wi, 300) << "\"";
-    }
-    if (!result) *fault() << "\n  (" << g.size() << " lines, expected " << w.size() << ")";
-    return result;
-}
-
 // A run that must end with `exitCode` and exactly these streams.
-::testing::AssertionResult endsAs(const runner::Result& r, int exitCode, const Streams& want) {
-    ::testing::AssertionResult out = sameLines("stdout", r.out, want.out);
-    ::testing::AssertionResult err = sameLines("stderr", r.err, want.err);
-    const bool status = r.exited && !r.timedOut && r.exitCode == exitCode;
-    if (status && out && err) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected exit " << exitCode << ", got " << r.status() << "\n"
-           << (out ? "" : out.message()) << (out ? "" : "\n") << (err ? "" : err.message());
+::testing::AssertionResult endsAs(const runner::Result& r, int exitCode, testkit::Outcome want) {
+    want.exitCode = exitCode;
+    return testkit::endsAs(r, want);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +187,7 @@ const std::string kDecoy = "decoy: not the file named\n";
 
 struct FourWays {
     const char* name;
-    Kind kind;
+    Shape shape;
     int n;
     Labeling labeling;
     long long mod;
@@ -246,10 +202,10 @@ class OperandForms : public ::testing::TestWithParam<FourWays> {};
 
 TEST_P(OperandForms, GiveTheSameLine) {
     const FourWays& f = GetParam();
-    const std::string bytes = spell(makeCase(f.kind, f.n, f.labeling, f.mod, 7 + f.n), f.spelling);
+    const std::string bytes = spell(makeCase(f.shape, f.n, f.labeling, f.mod, 7 + f.n), f.spelling);
     const Verdict v = judge(bytes, "-");
     ASSERT_TRUE(v.answered) << v.line;
-    const Streams want{v.line + "\n", ""};
+    const testkit::Outcome want = testkit::answered(v.line);
 
     Layout here, elsewhere;
     here.put(".2.in", bytes);
@@ -278,15 +234,15 @@ TEST_P(OperandForms, GiveTheSameLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operands, OperandForms,
-    ::testing::Values(FourWays{"path_7", Kind::Path, 7, Labeling::Ordered, 1000, Spelling::Plain},
-                      FourWays{"caterpillar_300_crlf", Kind::Caterpillar, 300, Labeling::Shuffled,
+    ::testing::Values(FourWays{"path_7", Shape::Path, 7, Labeling::Ordered, 1000, Spelling::Plain},
+                      FourWays{"caterpillar_300_crlf", Shape::Caterpillar, 300, Labeling::Shuffled,
                                -998244353, Spelling::Crlf},
-                      FourWays{"uniform_5000_bom", Kind::Uniform, 5000, Labeling::Random, kMin64,
+                      FourWays{"uniform_5000_bom", Shape::Uniform, 5000, Labeling::Random, kMin64,
                                Spelling::Bom},
-                      FourWays{"deep_2000_long_token", Kind::DeepRandom, 2000, Labeling::Shuffled,
+                      FourWays{"deep_2000_long_token", Shape::DeepRandom, 2000, Labeling::Shuffled,
                                1000000007, Spelling::LongToken},
                       // the full size, so that the fast path runs on a regular file
-                      FourWays{"random_full_size", Kind::Random, treegen::kMaxId,
+                      FourWays{"random_full_size", Shape::Random, treegen::kMaxId,
                                Labeling::Shuffled, kMersenne61, Spelling::Plain}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -296,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OperandStdin, RedirectIsReadFromWhereItStands) {
     for (Spelling s : {Spelling::Plain, Spelling::LongToken}) {
         const std::string bytes =
-            spell(makeCase(Kind::Random, 500, Labeling::Shuffled, 1000000007, 70), s);
+            spell(makeCase(Shape::Random, 500, Labeling::Shuffled, 1000000007, 70), s);
         const Verdict v = judge(bytes, "-");
         ASSERT_TRUE(v.answered) << v.line;
         const std::string before = "not part of the case\n";
@@ -309,7 +265,7 @@ TEST(OperandStdin, RedirectIsReadFromWhereItStands) {
         o.stdinPath = "case.in";
         o.stdinOffset = static_cast<long long>(before.size());
         o.timeoutSeconds = testkit::timeoutSeconds();
-        EXPECT_TRUE(endsAs(testkit::run(o), 0, {v.line + "\n", ""}))
+        EXPECT_TRUE(endsAs(testkit::run(o), 0, testkit::answered(v.line)))
             << (s == Spelling::Plain ? "plain" : "long token");
     }
 }
@@ -333,8 +289,7 @@ std::string cycleAt(int n, int at, uint64_t seed) {
     Case c;
     c.n = n;
     c.mod = 1000000007;
-    c.edges = testkit::kindEdges(Kind::Random, n, rng);
-    treegen::relabel(c.edges, treegen::orderedIds(n));
+    c.edges = treegen::shaped(Shape::Random, n, rng).edgesAs(treegen::orderedIds(n));
     c.edges[at] = {at + 1, 1 + static_cast<int>(rng() % static_cast<uint64_t>(at))};
     c.P = c.Q = treegen::orderedIds(n);
     return treegen::format(c);
@@ -347,10 +302,9 @@ std::string forest(int n, int k, uint64_t seed) {
     Case c;
     c.n = n;
     c.mod = 97;
-    c.edges = testkit::kindEdges(Kind::Random, k, rng);
-    treegen::relabel(c.edges, treegen::orderedIds(k));
-    for (auto [u, v] : testkit::kindEdges(Kind::Random, n + 1 - k, rng))
-        c.edges.emplace_back(u + k + 1, v + k + 1);
+    c.edges = treegen::shaped(Shape::Random, k, rng).edgesAs(treegen::orderedIds(k));
+    const treegen::Tree second = treegen::shaped(Shape::Random, n + 1 - k, rng);
+    for (auto [u, v] : second.edges()) c.edges.emplace_back(u + k + 1, v + k + 1);
     treegen::scramble(c.edges, rng);
     c.P = c.Q = {1, 2, 3};
     return treegen::format(c);
@@ -370,56 +324,57 @@ std::vector<Operand> batch() {
     };
     const Operand tiny = file("two.in", treegen::format(two));
     const Operand fullRandom =
-        file("full random.in", treegen::format(makeCase(Kind::Random, treegen::kMaxId,
+        file("full random.in", treegen::format(makeCase(Shape::Random, treegen::kMaxId,
                                                         Labeling::Shuffled, kMersenne61, 11)));
-    Case path = makeCase(Kind::Path, treegen::kMaxId, Labeling::Ordered, kMax64, 12);
+    Case path = makeCase(Shape::Path, treegen::kMaxId, Labeling::Ordered, kMax64, 12);
     path.P = path.Q = treegen::orderedIds(treegen::kMaxId); // the largest sum, past 2^63
     const Operand fullPath = file("full/path.in", treegen::format(path));
     const Operand path7 =
         file("small/path 7.in",
-             spell(makeCase(Kind::Path, 7, Labeling::Shuffled, -1000000007, 13), Spelling::Crlf));
-    const Operand caterpillar =
-        file("mid/caterpillar.in",
-             spell(makeCase(Kind::Caterpillar, 300, Labeling::Random, kMin64, 14), Spelling::Plus));
+             spell(makeCase(Shape::Path, 7, Labeling::Shuffled, -1000000007, 13), Spelling::Crlf));
+    const Operand caterpillar = file(
+        "mid/caterpillar.in",
+        spell(makeCase(Shape::Caterpillar, 300, Labeling::Random, kMin64, 14), Spelling::Plus));
     // ids 1..3000: the ids the cycle file below has linked part of
-    const Operand ordered =
-        file("mid/ordered.in",
-             spell(makeCase(Kind::Random, 3000, Labeling::Ordered, 1000000007, 15), Spelling::Bom));
+    const Operand ordered = file(
+        "mid/ordered.in",
+        spell(makeCase(Shape::Random, 3000, Labeling::Ordered, 1000000007, 15), Spelling::Bom));
     const Operand empty = file("empty.in", "");
     const Operand star =
-        file("star.in", spell(makeCase(Kind::Star, 50, Labeling::Shuffled, -kMax64, 16),
+        file("star.in", spell(makeCase(Shape::Star, 50, Labeling::Shuffled, -kMax64, 16),
                               Spelling::Respelled, 16));
     const Operand binary =
         file("binary.in",
-             treegen::format(makeCase(Kind::Binary, 1023, Labeling::Shuffled, 4294967296LL, 17)));
+             treegen::format(makeCase(Shape::Binary, 1023, Labeling::Shuffled, 4294967296LL, 17)));
     const Operand longToken =
-        file("long token.in", spell(makeCase(Kind::Uniform, 500, Labeling::Random, 1518500251, 18),
+        file("long token.in", spell(makeCase(Shape::Uniform, 500, Labeling::Random, 1518500251, 18),
                                     Spelling::LongToken));
     const Operand lone = file("lone.in", "0 1 1 -9223372036854775808\n1\n1");
     const Operand spider =
         file("spider.in",
-             treegen::format(makeCase(Kind::Spider, 3001, Labeling::Random, -kMersenne61, 19)));
-    const Operand deep =
-        file("deep.in",
-             spell(makeCase(Kind::DeepRandom, 20000, Labeling::Shuffled, 1000000000000000009LL, 20),
-                   Spelling::Crlf));
-    const Operand uniform = file(
-        "uniform.in", treegen::format(makeCase(Kind::Uniform, 100, Labeling::Random, 1000003, 21)));
+             treegen::format(makeCase(Shape::Spider, 3001, Labeling::Random, -kMersenne61, 19)));
+    const Operand deep = file(
+        "deep.in",
+        spell(makeCase(Shape::DeepRandom, 20000, Labeling::Shuffled, 1000000000000000009LL, 20),
+              Spelling::Crlf));
+    const Operand uniform =
+        file("uniform.in",
+             treegen::format(makeCase(Shape::Uniform, 100, Labeling::Random, 1000003, 21)));
     const Operand fromStdin{
         "-", Source::Stdin,
-        treegen::format(makeCase(Kind::Mixed, 1000, Labeling::Random, 998244353, 22))};
+        treegen::format(makeCase(Shape::Mixed, 1000, Labeling::Random, 998244353, 22))};
     const Operand fromFifo{
         "in.fifo", Source::Fifo,
-        treegen::format(makeCase(Kind::Broom, 200, Labeling::Shuffled, 2147483648LL, 23))};
+        treegen::format(makeCase(Shape::Broom, 200, Labeling::Shuffled, 2147483648LL, 23))};
 
-    Case outOfRange = makeCase(Kind::Random, 1000, Labeling::Shuffled, 1000, 24);
+    Case outOfRange = makeCase(Shape::Random, 1000, Labeling::Shuffled, 1000, 24);
     outOfRange.Q.push_back(treegen::kMaxNodes);
-    Case modZero = makeCase(Kind::Random, 10, Labeling::Ordered, 0, 25);
+    Case modZero = makeCase(Shape::Random, 10, Labeling::Ordered, 0, 25);
     const std::string early =
-        treegen::format(makeCase(Kind::Uniform, 3000, Labeling::Ordered, 1000, 26));
+        treegen::format(makeCase(Shape::Uniform, 3000, Labeling::Ordered, 1000, 26));
     const Operand token =
         file("bad/token.in",
-             badToken(makeCase(Kind::Random, 40, Labeling::Ordered, 1000, 27), 4 + 2 * 20 + 1));
+             badToken(makeCase(Shape::Random, 40, Labeling::Ordered, 1000, 27), 4 + 2 * 20 + 1));
     const Operand cycle = file("bad/cycle midway.in", cycleAt(5000, 2500, 28));
     const Operand endsEarly = file("bad/ends early.in", early.substr(0, early.size() * 2 / 5));
     const Operand unconnected = file("bad/forest.in", forest(2000, 1200, 29));
@@ -503,13 +458,13 @@ class OperandBatch : public ::testing::Test {
     }
     // What the run on these operands must print, by the independent reading and by the runs
     // on each file alone.
-    static Streams byVerdicts(const std::vector<Operand>& ops) {
+    static testkit::Outcome byVerdicts(const std::vector<Operand>& ops) {
         std::vector<std::pair<std::string, Verdict>> files;
         for (const Operand& op : ops) files.emplace_back(op.name, shared->verdicts.at(op.name));
         return streamsOf(files, ops.size() > 1);
     }
-    static Streams byRunsAlone(const std::vector<Operand>& ops) {
-        Streams s;
+    static testkit::Outcome byRunsAlone(const std::vector<Operand>& ops) {
+        testkit::Outcome s;
         for (const Operand& op : ops) {
             const runner::Result& r = shared->alone.at(op.name);
             if (r.cleanExit() && !r.out.empty())
@@ -558,7 +513,7 @@ TEST(OperandDescriptors, AreClosedAfterEachFile) {
     Layout dir;
     const std::pair<std::string, std::string> kinds[] = {
         {"good.in",
-         treegen::format(makeCase(Kind::Random, 20, Labeling::Shuffled, 1000000007, 60))},
+         treegen::format(makeCase(Shape::Random, 20, Labeling::Shuffled, 1000000007, 60))},
         {"loop.in", "2 1 1 5\n1 1\n1\n2\n"}, // fails at its first edge
         {"short.in", "3 1 1 5\n1 2\n"},      // ends early
     };
@@ -598,12 +553,14 @@ class OperandOptions : public ::testing::Test {
     static void SetUpTestSuite() {
         shared = std::make_unique<Shared>();
         Shared& s = *shared;
-        const std::pair<const char*, Kind> files[] = {
-            {"-x", Kind::Random}, {".2.in", Kind::Path}, {"a.in", Kind::Star}, {"-", Kind::Binary}};
+        const std::pair<const char*, Shape> files[] = {{"-x", Shape::Random},
+                                                       {".2.in", Shape::Path},
+                                                       {"a.in", Shape::Star},
+                                                       {"-", Shape::Binary}};
         uint64_t seed = 40;
-        for (const auto& [name, kind] : files) {
+        for (const auto& [name, shape] : files) {
             const std::string bytes =
-                treegen::format(makeCase(kind, 30, Labeling::Shuffled, 1000000007, ++seed));
+                treegen::format(makeCase(shape, 30, Labeling::Shuffled, 1000000007, ++seed));
             const Verdict v = judge(bytes, name);
             if (!v.answered) throw std::logic_error(v.line);
             s.answers[name] = v.line;
@@ -668,21 +625,22 @@ struct Usage {
 
 // Exit 2, nothing on stdout, one line on stderr, whatever files are named too.
 // A name is shown as given but for the bytes below 0x20 and 0x7f (as \xHH), so that no name
-// breaks its line, and cut after 1024 bytes: names of 1024 and 1025 bytes (short components, so
-// that the open fails for the missing file and not for the length), and control bytes.
+// breaks its line, and cut after program::limits.shownName (1024) bytes: names of that many bytes
+// and one more (short components, so that the open fails for the missing file and not for the
+// length), and control bytes.
 TEST_F(OperandOptions, NamesAreShownAsGivenButForControlBytes) {
-    const std::string component = "d/";
-    std::string at1024;
-    while (at1024.size() < 1022) at1024 += component;
-    at1024 += "xy"; // 1024 bytes
-    const std::string past = at1024 + "z";
+    const size_t limit = program::limits.shownName;
+    std::string atLimit;
+    while (atLimit.size() + 2 < limit) atLimit += "d/";
+    atLimit += std::string("xy").substr(0, limit - atLimit.size());
+    const std::string past = atLimit + "z";
     struct Name {
-        const char* name;
+        std::string name;
         std::string given, shown;
     };
     const Name rows[] = {
-        {"at_the_limit_1024_bytes", at1024, at1024},
-        {"past_the_limit_1025_bytes", past, at1024 + "..."},
+        {"at_the_limit_" + std::to_string(limit) + "_bytes", atLimit, atLimit},
+        {"past_the_limit_" + std::to_string(limit + 1) + "_bytes", past, atLimit + "..."},
         {"control_bytes", "a\tb\nc\x7f.in", "a\\x09b\\x0ac\\x7f.in"},
     };
     for (const Name& row : rows) {
@@ -691,7 +649,7 @@ TEST_F(OperandOptions, NamesAreShownAsGivenButForControlBytes) {
         EXPECT_EQ(r.out, shared->answers.at("a.in") + " a.in\n") << row.name;
         EXPECT_EQ(r.err.rfind("sqdist: " + row.shown + ": cannot open: ", 0), 0u)
             << row.name << ": " << testkit::excerpt(r.err);
-        EXPECT_EQ(lines(r.err).size(), 1u) << row.name << ": " << testkit::excerpt(r.err);
+        EXPECT_EQ(testkit::lines(r.err).size(), 1u) << row.name << ": " << testkit::excerpt(r.err);
     }
 }
 
@@ -711,7 +669,7 @@ TEST_F(OperandOptions, UnknownOptionsAreUsageErrors) {
         EXPECT_TRUE(r.exited && !r.timedOut && r.exitCode == 2) << row.name << ": " << r.status();
         EXPECT_EQ(r.out, "") << row.name;
         EXPECT_EQ(r.err.rfind("sqdist: ", 0), 0u) << row.name << ": " << r.err;
-        EXPECT_EQ(lines(r.err).size(), 1u) << row.name << ": " << r.err;
+        EXPECT_EQ(testkit::lines(r.err).size(), 1u) << row.name << ": " << r.err;
         EXPECT_TRUE(r.err.empty() || r.err.back() == '\n') << row.name << ": " << r.err;
         if (row.shown) {
             EXPECT_NE(r.err.find(row.shown), std::string::npos) << row.name << ": " << r.err;
@@ -745,15 +703,15 @@ TEST_F(OperandOptions, StandardInputClosed) {
         std::vector<std::pair<std::string, Verdict>> files;
         for (const std::string& f : row.files)
             files.emplace_back(f, Verdict{true, shared->answers.at(f)});
-        const Streams want = streamsOf(files, row.args.size() > 1);
+        const testkit::Outcome want = streamsOf(files, row.args.size() > 1);
         if (!row.dashFails) {
             EXPECT_TRUE(endsAs(r, 0, want)) << row.name;
             continue;
         }
         // what reading a closed descriptor says is the system's: only its name is checked
         EXPECT_TRUE(r.exited && r.exitCode == 1) << row.name << ": " << r.status();
-        EXPECT_TRUE(sameLines("stdout", r.out, want.out)) << row.name;
-        EXPECT_EQ(lines(r.err).size(), 1u) << row.name << ": " << r.err;
+        EXPECT_TRUE(testkit::sameLines("stdout", r.out, want.out)) << row.name;
+        EXPECT_EQ(testkit::lines(r.err).size(), 1u) << row.name << ": " << r.err;
         EXPECT_EQ(r.err.rfind("sqdist: -: ", 0), 0u) << row.name << ": " << r.err;
     }
 }

@@ -4,8 +4,8 @@
 // Both return the exact sum over ordered pairs (x in P, y in Q) of dist(x, y)^2 as an unsigned
 // 128-bit integer (the largest possible sum, both sets holding every node of a 100009-node path,
 // is n^2(n^2-1)/6 ~ 1.67e19: more than a signed 64-bit value holds). The input semantics are
-// applied here once, in Tree and members(): only the tree that contains id 1 counts, an id that
-// is listed twice counts once, an id outside that tree adds nothing.
+// applied here once, in Component and members(): only the tree that contains id 1 counts, an id
+// that is listed twice counts once, an id outside that tree adds nothing.
 #pragma once
 
 #include <algorithm>
@@ -21,10 +21,12 @@ namespace oracle {
 using u128 = unsigned __int128;
 using i128 = __int128;
 
-// The component of id 1 in the graph of the case's edges, on compact indices 0..size()-1.
-class Tree {
+// The component of id 1 in the graph of the case's edges: the edges on compact indices
+// 0..size()-1 (the ids the edges name, and 1, in increasing order) as a treegen::Tree, walked
+// breadth-first from id 1.
+class Component {
   public:
-    explicit Tree(const std::vector<treegen::Edge>& edges) {
+    explicit Component(const std::vector<treegen::Edge>& edges) {
         ids_.reserve(2 * edges.size() + 1);
         ids_.push_back(1);
         for (auto [u, v] : edges) {
@@ -34,65 +36,44 @@ class Tree {
         }
         std::sort(ids_.begin(), ids_.end());
         ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
-        const int n = static_cast<int>(ids_.size());
-
-        std::vector<int> degree(n + 1, 0);
-        for (auto [u, v] : edges) ++degree[find(u) + 1], ++degree[find(v) + 1];
-        for (int i = 0; i < n; ++i) degree[i + 1] += degree[i];
-        start_ = degree;
-        adj_.resize(2 * edges.size());
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (auto [u, v] : edges) {
-            int a = find(u), b = find(v);
-            adj_[fill[a]++] = b, adj_[fill[b]++] = a;
-        }
-
-        // Breadth-first from id 1: the visiting order (parents before children) and parents.
-        root_ = find(1);
-        parent_.assign(n, -2);
-        parent_[root_] = -1;
-        order_.push_back(root_);
-        for (size_t head = 0; head < order_.size(); ++head) {
-            int v = order_[head];
-            for (int w : neighbours(v))
-                if (parent_[w] == -2) parent_[w] = v, order_.push_back(w);
-        }
+        std::vector<treegen::Edge> compact;
+        compact.reserve(edges.size());
+        for (auto [u, v] : edges) compact.emplace_back(find(u), find(v));
+        const treegen::Tree graph = treegen::Tree::fromEdges(size(), std::move(compact));
+        adj_ = graph.neighbours();
+        walk_ = adj_.fromRoot(find(1));
         size_t inside = 0;
-        for (auto [u, v] : edges) inside += parent_[find(u)] != -2;
-        if (inside + 1 != order_.size())
+        for (auto [u, v] : graph.edges()) inside += walk_.reaches(u);
+        if (inside + 1 != walk_.order.size())
             throw std::invalid_argument("oracle: the component of id 1 is not a tree");
     }
 
     int size() const { return static_cast<int>(ids_.size()); }
-    int root() const { return root_; }
+    int root() const { return walk_.order.front(); }
     // Nodes of the component of id 1, each after its parent.
-    const std::vector<int>& order() const { return order_; }
-    int parent(int v) const { return parent_[v]; }
-    struct Range {
-        const int *b, *e;
-        const int* begin() const { return b; }
-        const int* end() const { return e; }
-    };
-    Range neighbours(int v) const { return {adj_.data() + start_[v], adj_.data() + start_[v + 1]}; }
+    const std::vector<int>& order() const { return walk_.order; }
+    int parent(int v) const { return walk_.up[v]; }
+    treegen::Tree::Adjacency::Range neighbours(int v) const { return adj_[v]; }
 
     // Compact index of `id` if it is a node of the component of id 1, else -1.
     int nodeOf(int id) const {
         auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
         if (it == ids_.end() || *it != id) return -1;
         int v = static_cast<int>(it - ids_.begin());
-        return parent_[v] == -2 ? -1 : v;
+        return walk_.reaches(v) ? v : -1;
     }
 
   private:
     int find(int id) const {
         return static_cast<int>(std::lower_bound(ids_.begin(), ids_.end(), id) - ids_.begin());
     }
-    std::vector<int> ids_, start_, adj_, parent_, order_;
-    int root_ = 0;
+    std::vector<int> ids_;
+    treegen::Tree::Adjacency adj_;
+    treegen::Rooting walk_;
 };
 
 // The distinct nodes of the tree named by a set's ids.
-inline std::vector<int> members(const Tree& t, const std::vector<int>& ids) {
+inline std::vector<int> members(const Component& t, const std::vector<int>& ids) {
     std::vector<int> out;
     for (int id : ids)
         if (int v = t.nodeOf(id); v >= 0) out.push_back(v);
@@ -103,7 +84,7 @@ inline std::vector<int> members(const Tree& t, const std::vector<int>& ids) {
 
 // One breadth-first search per node of P: O(|P| * n), for small trees.
 inline u128 bruteForce(const treegen::Case& c) {
-    Tree t(c.edges);
+    Component t(c.edges);
     auto P = members(t, c.P), Q = members(t, c.Q);
     std::vector<int> dist(t.size()), queue;
     u128 sum = 0;
@@ -134,7 +115,7 @@ inline u128 bruteForce(const treegen::Case& c) {
 //                     o2 = f2[v] - (s2[c] + 2 s1[c] + cnt[c])
 //   f1[c] = s1[c] + o1 + o0,  f2[c] = s2[c] + o2 + 2 o1 + o0.
 inline u128 linear(const treegen::Case& c) {
-    Tree t(c.edges);
+    Component t(c.edges);
     const int n = t.size();
     std::vector<i128> cnt(n, 0), s1(n, 0), s2(n, 0);
     for (int v : members(t, c.P)) cnt[v] = 1;

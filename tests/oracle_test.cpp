@@ -5,6 +5,7 @@
 #include <random>
 
 #include "handworked.hpp"
+#include "inputcheck.hpp"
 #include "oracle.hpp"
 #include "testkit.hpp"
 
@@ -16,7 +17,9 @@ using testkit::Case;
 TEST(Oracle, MatchesHandWorkedExamples) {
     for (const auto& ex : handworked::all()) {
         SCOPED_TRACE(ex.name);
-        Case c = testkit::parse(ex.input);
+        const inputcheck::Verdict v = inputcheck::check(ex.input);
+        ASSERT_TRUE(v.valid) << v.message;
+        const Case& c = v.c;
         EXPECT_EQ(testkit::expected(c, oracle::linear(c)), ex.output);
         // one breadth-first search per node of P: skip only the all-pairs full-size path
         if (c.P.size() < 1000) {
@@ -27,12 +30,12 @@ TEST(Oracle, MatchesHandWorkedExamples) {
 
 TEST(Oracle, BruteForceAndLinearAgreeOnRandomTrees) {
     std::mt19937_64 rng(20240611);
-    const auto& kinds = testkit::allKinds();
-    const testkit::Labeling labelings[] = {testkit::Labeling::Ordered, testkit::Labeling::Shuffled,
-                                           testkit::Labeling::Random};
+    const auto& shapes = treegen::allShapes();
+    const treegen::Labeling labelings[] = {treegen::Labeling::Ordered, treegen::Labeling::Shuffled,
+                                           treegen::Labeling::Random};
     for (int i = 0; i < 6000; ++i) {
         int n = i < 5000 ? 1 + static_cast<int>(rng() % 80) : 80 + static_cast<int>(rng() % 400);
-        auto g = testkit::makeCase(kinds[rng() % kinds.size()], n, labelings[rng() % 3], rng);
+        auto g = testkit::makeCase(shapes[rng() % shapes.size()], n, labelings[rng() % 3], rng);
         u128 a = oracle::bruteForce(g.c), b = oracle::linear(g.c);
         ASSERT_EQ(oracle::toString(a), oracle::toString(b)) << "case " << i << ": " << g.what;
     }
@@ -43,11 +46,12 @@ TEST(Oracle, MatchesClosedFormsUpToFullSize) {
     for (u128 n : {u128{2}, u128{3}, u128{10}, u128{317}, u128{100009}}) {
         SCOPED_TRACE("n=" + oracle::toString(n));
         const int nodes = static_cast<int>(n);
+        const std::vector<int> all = treegen::orderedIds(nodes);
+        treegen::Tree centre;
+        centre.addLeaves(0, nodes - 1);
         Case path, star;
-        std::vector<int> all;
-        for (int v = 1; v <= nodes; ++v) all.push_back(v);
-        for (int v = 1; v < nodes; ++v) path.edges.emplace_back(v, v + 1);
-        for (int v = 2; v <= nodes; ++v) star.edges.emplace_back(1, v);
+        path.edges = treegen::path(nodes).edgesAs(all);
+        star.edges = centre.edgesAs(all);
         path.P = path.Q = star.P = star.Q = all;
 
         // ordered pairs on a path: sum over i, j of (i-j)^2 = n^2 (n^2 - 1) / 6

@@ -11,8 +11,8 @@
 
 namespace {
 
-using testkit::Kind;
-using testkit::Labeling;
+using treegen::Labeling;
+using treegen::Shape;
 
 // Runs `count` cases from `make`, checking each against `oracleFn`; stops after a few failures.
 template <class Make, class Oracle>
@@ -44,48 +44,48 @@ int mediumSize(std::mt19937_64& rng) {
     return static_cast<int>(std::exp(x));
 }
 
-uint64_t seedOf(Kind k, Labeling l, uint64_t salt) {
-    return salt * 1000 + static_cast<uint64_t>(k) * 10 + static_cast<uint64_t>(l);
+uint64_t seedOf(Shape s, Labeling l, uint64_t salt) {
+    return salt * 1000 + static_cast<uint64_t>(s) * 10 + static_cast<uint64_t>(l);
 }
 
-class SmallTrees : public ::testing::TestWithParam<std::tuple<Kind, Labeling>> {};
+class SmallTrees : public ::testing::TestWithParam<std::tuple<Shape, Labeling>> {};
 
 TEST_P(SmallTrees, MatchBruteForce) {
-    const Kind kind = std::get<0>(GetParam());
+    const Shape shape = std::get<0>(GetParam());
     const Labeling lab = std::get<1>(GetParam());
     runCases(
-        seedOf(kind, lab, 1), testkit::scaled(100),
-        [&](std::mt19937_64& rng) { return testkit::makeCase(kind, smallSize(rng), lab, rng); },
+        seedOf(shape, lab, 1), testkit::scaled(100),
+        [&](std::mt19937_64& rng) { return testkit::makeCase(shape, smallSize(rng), lab, rng); },
         oracle::bruteForce);
 }
 
-class MediumTrees : public ::testing::TestWithParam<std::tuple<Kind, Labeling>> {};
+class MediumTrees : public ::testing::TestWithParam<std::tuple<Shape, Labeling>> {};
 
 TEST_P(MediumTrees, MatchLinearOracle) {
-    const Kind kind = std::get<0>(GetParam());
+    const Shape shape = std::get<0>(GetParam());
     const Labeling lab = std::get<1>(GetParam());
     runCases(
-        seedOf(kind, lab, 2), testkit::scaled(8),
-        [&](std::mt19937_64& rng) { return testkit::makeCase(kind, mediumSize(rng), lab, rng); },
+        seedOf(shape, lab, 2), testkit::scaled(8),
+        [&](std::mt19937_64& rng) { return testkit::makeCase(shape, mediumSize(rng), lab, rng); },
         oracle::linear);
 }
 
-std::string paramName(const ::testing::TestParamInfo<std::tuple<Kind, Labeling>>& info) {
-    std::string s = testkit::kindName(std::get<0>(info.param)) + "_" +
-                    testkit::labelingName(std::get<1>(info.param));
+std::string paramName(const ::testing::TestParamInfo<std::tuple<Shape, Labeling>>& info) {
+    std::string s = std::string(treegen::shapeName(std::get<0>(info.param))) + "_" +
+                    treegen::labelingName(std::get<1>(info.param));
     for (char& ch : s)
         if (ch == '-') ch = '_';
     return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SmallTrees,
-                         ::testing::Combine(::testing::ValuesIn(testkit::allKinds()),
+                         ::testing::Combine(::testing::ValuesIn(treegen::allShapes()),
                                             ::testing::Values(Labeling::Ordered, Labeling::Shuffled,
                                                               Labeling::Random)),
                          paramName);
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MediumTrees,
-                         ::testing::Combine(::testing::ValuesIn(testkit::allKinds()),
+                         ::testing::Combine(::testing::ValuesIn(treegen::allShapes()),
                                             ::testing::Values(Labeling::Ordered, Labeling::Random)),
                          paramName);
 

@@ -21,6 +21,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +31,7 @@
 #include <unistd.h>
 
 #include "inputcheck.hpp"
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -101,32 +103,6 @@ runner::Result runAs(const std::string& file, Reading reading) {
     return testkit::run(o);
 }
 
-struct Outcome {
-    int exitCode = 0;
-    std::string out, err;
-};
-
-// The independent reading's verdict: for a valid file the exact answer (pair by pair on small
-// trees, by rerooting on large ones).
-Outcome expectedFor(const inputcheck::Verdict& v) {
-    if (!v.valid) return {1, "", v.message + "\n"};
-    const oracle::u128 exact =
-        v.c.edges.size() < 2000 ? oracle::bruteForce(v.c) : oracle::linear(v.c);
-    return {0, testkit::expected(v.c, exact) + "\n", ""};
-}
-
-bool endsAs(const runner::Result& r, const Outcome& want) {
-    return r.exited && !r.timedOut && r.exitCode == want.exitCode && r.out == want.out &&
-           r.err == want.err;
-}
-
-std::string mismatch(const runner::Result& r, const Outcome& want) {
-    return "expected exit " + std::to_string(want.exitCode) + ", stdout \"" +
-           testkit::excerpt(want.out, 200) + "\", stderr \"" + testkit::excerpt(want.err, 300) +
-           "\"\ngot " + r.status() + ", stdout \"" + testkit::excerpt(r.out, 200) +
-           "\", stderr \"" + testkit::excerpt(r.err, 300) + "\"\n";
-}
-
 // ---------------------------------------------------------------------------------------------
 // The table: every byte at each position of a token.
 
@@ -175,24 +151,34 @@ const Base& baseFile() {
         constexpr int kNodes = 105;
         constexpr int kLeaf = 305; // with the ids 1..104, the tree's nodes
         std::mt19937_64 rng(105);
-        Base b;
-        b.text = std::to_string(kNodes) + " " + std::to_string(kNodes) + " 3 1000000007\n";
-        b.at[static_cast<int>(Section::N)] = 0;
-        std::string ids;
+        treegen::Case c;
+        c.n = kNodes;
+        c.mod = 1000000007;
+        size_t leafEdge = 0;
         for (int child = 2; child < kNodes; ++child) {
             const int parent = 1 + static_cast<int>(rng() % static_cast<uint64_t>(child - 1));
-            b.text += std::to_string(parent) + " " + std::to_string(child) + "\n";
-            ids += std::to_string(child - 1) + " ";
+            c.edges.emplace_back(parent, child);
+            c.P.push_back(child - 1);
             if (child == kNodes / 2) {
-                b.text += std::to_string(child) + " ";
-                b.at[static_cast<int>(Section::EdgeId)] = b.text.size();
-                b.text += std::to_string(kLeaf) + "\n";
+                leafEdge = c.edges.size();
+                c.edges.emplace_back(child, kLeaf);
             }
         }
-        b.text += ids + std::to_string(kNodes - 1) + " " + std::to_string(kLeaf) + "\n";
-        b.text += std::to_string(kLeaf) + " 1 ";
-        b.at[static_cast<int>(Section::SetId)] = b.text.size();
-        b.text += "103";
+        c.P.push_back(kNodes - 1);
+        c.P.push_back(kLeaf);
+        c.Q = {kLeaf, 1, 103};
+        Base b;
+        b.text = treegen::format(c);
+        b.text.pop_back(); // the line end after the last id of Q
+        // With no set empty, format() follows every token with one byte, a space or a line end.
+        const std::vector<std::string> t = treegen::tokens(c);
+        const size_t changed[] = {0, 4 + 2 * leafEdge + 1, t.size() - 1};
+        for (int section = 0; section < 3; ++section) {
+            const size_t token = changed[section];
+            for (size_t i = 0; i < token; ++i) b.at[section] += t[i].size() + 1;
+            if (t[token].size() != 3)
+                throw std::logic_error("a changed token of other than 3 bytes");
+        }
         return b;
     }();
     return base;
@@ -253,7 +239,7 @@ class ReaderAgreement : public ::testing::TestWithParam<Slot> {};
 
 TEST_P(ReaderAgreement, EveryByteGivesTheIndependentVerdict) {
     const auto [section, position] = GetParam();
-    const Outcome base = expectedFor(inputcheck::check(baseFile().text));
+    const testkit::Outcome base = testkit::expectedFor(inputcheck::check(baseFile().text));
     ASSERT_EQ(base.exitCode, 0) << "the base file is not valid: " << base.err;
 
     std::vector<Reading> readings{Reading::File};
@@ -264,17 +250,18 @@ TEST_P(ReaderAgreement, EveryByteGivesTheIndependentVerdict) {
         size_t at = 0;
         const std::string file = withByte(section, position, static_cast<unsigned char>(byte), at);
         const inputcheck::Verdict verdict = inputcheck::check(file);
-        const Outcome want = expectedFor(verdict);
+        const testkit::Outcome want = testkit::expectedFor(verdict);
         valid += verdict.valid;
         for (Reading reading : readings) {
             const runner::Result r = runAs(file, reading);
             ++runs;
-            if (endsAs(r, want)) continue;
+            const ::testing::AssertionResult ends = testkit::endsAs(r, want);
+            if (ends) continue;
             if (++wrong <= kShownFailures)
                 ADD_FAILURE() << "byte " << byteName(static_cast<unsigned char>(byte)) << " "
                               << describe(position) << " " << describe(section) << ", "
                               << describe(reading) << "\n"
-                              << mismatch(r, want) << "file (" << file.size() << " bytes):\n"
+                              << ends.message() << "\nfile (" << file.size() << " bytes):\n"
                               << shown(file, at);
         }
     }
@@ -329,7 +316,7 @@ const std::vector<Reading> kBothReaders = {Reading::File, Reading::Fifo};
 std::string pathFile(int last, bool extra) {
     treegen::Case c;
     c.n = last + 1 + (extra ? 1 : 0);
-    for (int v = 0; v < last; ++v) c.edges.emplace_back(v, v + 1);
+    c.edges = treegen::path(last + 1).edges(); // node v is id v
     if (extra) c.edges.emplace_back(last, 0);
     c.P = {0, last, last / 2};
     c.Q = {1, 77777};
@@ -342,6 +329,7 @@ std::vector<Row> rows() {
     // n = 2000000 asks for 1999999 edges, more than the 100009 a forest on the ids 0..100009 can
     // have; the second "1 2" repeats the first, which the careful reader names at once.
     const std::string manyEdgesHead = "2000000 0 0 7\n1 2\n1 2\n";
+    const int ids = program::limits.ids;
     return {
         // A byte test that took ':' (one past '9') for a digit would read "1:" as 20, an edge to
         // node 20, which Q names: the answer 1 instead of the message.
@@ -358,12 +346,12 @@ std::vector<Row> rows() {
                                "2\n2\n";
          },
          kBothReaders},
-        // The edge count at the limit of the tables and one past it: 100009 edges, a path over
-        // every id, and 100010, of which the last must close a cycle.
-        {"EdgeCount_AtLimit_100009Edges", Want::Answer,
-         [] { return pathFile(treegen::kMaxId, false); }, kBothReaders},
-        {"EdgeCount_PastLimit_100010Edges", Want::Error,
-         [] { return pathFile(treegen::kMaxId, true); }, kBothReaders},
+        // The edge count at the limit of the tables and one past it: M - 1 edges (100009), a
+        // path over every id, and M, of which the last must close a cycle.
+        {"EdgeCount_AtLimit_" + std::to_string(ids - 1) + "Edges", Want::Answer,
+         [=] { return pathFile(ids - 1, false); }, kBothReaders},
+        {"EdgeCount_PastLimit_" + std::to_string(ids) + "Edges", Want::Error,
+         [=] { return pathFile(ids - 1, true); }, kBothReaders},
         // Far past it, so that edges taken in without the count checked first would run far
         // beyond the tables.
         {"EdgeCount_FarPastLimit_1999999Edges", Want::Error,
@@ -404,15 +392,13 @@ TEST_P(ReaderFault, GivesTheIndependentVerdict) {
         ASSERT_EQ(v.message.find("unexpected end of file"), std::string::npos)
             << "the first fault lies past the bytes judged: " << v.message;
     }
-    const Outcome want = expectedFor(v);
+    const testkit::Outcome want = testkit::expectedFor(v);
     int ran = 0;
     for (Reading reading : row.readings) {
         if (reading != Reading::File && !fifosWork()) continue;
         ++ran;
-        const runner::Result r = runAs(file, reading);
-        EXPECT_TRUE(endsAs(r, want)) << row.name << ", " << describe(reading) << "\n"
-                                     << mismatch(r, want) << "file (" << file.size() << " bytes):\n"
-                                     << testkit::excerptNear(file, want.err);
+        EXPECT_TRUE(testkit::endsAs(runAs(file, reading), want, file))
+            << row.name << ", " << describe(reading);
     }
     if (ran == 0) GTEST_SKIP() << "a POSIX FIFO under wine";
 }

@@ -1,5 +1,6 @@
-// What the test files share: where the program is, how to check one run of it, and the random
-// material (tree shapes beyond treegen's, labelings, node sets, moduli, token layouts).
+// What the test files share: where the program is, how to check one run of it (and the one
+// report of a run that ended otherwise), and the random material (node sets, moduli, whole
+// cases, token layouts) on top of treegen's trees.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
-#include <queue>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "inputcheck.hpp"
 #include "oracle.hpp"
 #include "runner.hpp"
 #include "treegen.hpp"
@@ -30,6 +29,7 @@ namespace testkit {
 
 using treegen::Case;
 using treegen::Edge;
+using treegen::tokens;
 
 // The program under test: the one built with these tests, unless SQDIST_TEST_BINARY names
 // another (a build elsewhere, one for another machine, a deliberately broken copy to see that
@@ -178,156 +178,106 @@ inline std::string excerptNear(const std::string& s, const std::string& message)
            std::to_string(at) + "]\n" + excerpt(s.substr(from, 240), 240);
 }
 
+// The lines of a stream, the last marked if no newline ends it.
+inline std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < s.size();) {
+        const size_t end = s.find('\n', at);
+        if (end == std::string::npos) {
+            out.push_back(s.substr(at) + " [no newline]");
+            break;
+        }
+        out.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// Line by line, so that a failure says which line is wrong (in a run on several files: which
+// file's).
+inline ::testing::AssertionResult sameLines(const char* stream, const std::string& got,
+                                            const std::string& want) {
+    const std::vector<std::string> g = lines(got), w = lines(want);
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    auto fault = [&] {
+        if (result) result = ::testing::AssertionFailure() << stream << ":";
+        return &result;
+    };
+    for (size_t i = 0; i < std::max(g.size(), w.size()); ++i) {
+        const std::string gi = i < g.size() ? g[i] : "[none]";
+        const std::string wi = i < w.size() ? w[i] : "[none]";
+        if (gi != wi)
+            *fault() << "\n  line " << i + 1 << ": got \"" << excerpt(gi, 300) << "\", expected \""
+                     << excerpt(wi, 300) << "\"";
+    }
+    if (!result) *fault() << "\n  (" << g.size() << " lines, expected " << w.size() << ")";
+    return result;
+}
+
+// How a run must end: its exit status, and all of stdout and all of stderr.
+struct Outcome {
+    int exitCode = 0;
+    std::string out, err;
+};
+
+// An answer line on stdout alone, exit 0.
+inline Outcome answered(const std::string& line) {
+    return {0, line + "\n", ""};
+}
+
+// One line on stderr alone, exit 1.
+inline Outcome failed(const std::string& line) {
+    return {1, "", line + "\n"};
+}
+
+namespace detail {
+
+// The one report of a run that did not end as `want` says: both outcomes, the streams line by
+// line where either holds several lines, and the input if there is one (near the position that
+// the expected message names, or else the one the program named).
+inline ::testing::AssertionResult endsAs(const runner::Result& r, const Outcome& want,
+                                         const std::string* input) {
+    if (r.exited && !r.timedOut && r.exitCode == want.exitCode && r.out == want.out &&
+        r.err == want.err)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult report = ::testing::AssertionFailure();
+    report << "expected exit " << want.exitCode << ", stdout \"" << excerpt(want.out, 200)
+           << "\", stderr \"" << excerpt(want.err, 300) << "\"\n"
+           << "got " << r.status() << " after " << r.seconds << " s\n"
+           << "stdout: \"" << excerpt(r.out, 200) << "\"\n"
+           << "stderr: \"" << excerpt(r.err, 400) << "\"\n";
+    auto byLine = [&](const char* stream, const std::string& got, const std::string& wanted) {
+        if (lines(got).size() < 2 && lines(wanted).size() < 2) return;
+        if (const auto same = sameLines(stream, got, wanted); !same)
+            report << same.message() << "\n";
+    };
+    byLine("stdout", r.out, want.out);
+    byLine("stderr", r.err, want.err);
+    if (input)
+        report << "input (" << input->size() << " bytes):\n"
+               << excerptNear(*input, want.err.empty() ? r.err : want.err);
+    return report;
+}
+
+} // namespace detail
+
+// A run that must end as `want` says, byte for byte: every check of a whole run goes through
+// here, so that every failure reads the same.
+inline ::testing::AssertionResult endsAs(const runner::Result& r, const Outcome& want) {
+    return detail::endsAs(r, want, nullptr);
+}
+
+// The same, for a run on `input`, which the report shows.
+inline ::testing::AssertionResult endsAs(const runner::Result& r, const Outcome& want,
+                                         const std::string& input) {
+    return detail::endsAs(r, want, &input);
+}
+
 // One run of the program on `content`: it must exit 0, print exactly `expected` and a newline,
 // and write nothing to stderr.
 inline ::testing::AssertionResult
 printsExactly(const std::string& content, const std::string& expected, size_t stackLimit = 0) {
-    runner::Result r = run(content, stackLimit, timeoutSeconds());
-    if (r.cleanExit() && r.out == expected + "\n" && r.err.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected \"" << expected << "\\n\", exit 0, empty stderr\n"
-           << "got " << r.status() << " after " << r.seconds << " s\n"
-           << "stdout: \"" << excerpt(r.out, 200) << "\"\n"
-           << "stderr: \"" << excerpt(r.err, 400) << "\"\n"
-           << "input:\n"
-           << excerpt(content);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tree shapes: treegen's, plus two of our own.
-
-enum class Kind {
-    Path,
-    Star,
-    Binary,
-    Caterpillar,
-    Broom,
-    Random,
-    DeepRandom,
-    Spider,
-    Uniform, // uniformly random labelled tree (Pruefer sequence): depth about sqrt(n)
-    Mixed,   // long runs, bushes and random attachments interleaved
-};
-
-static_assert(static_cast<int>(Kind::Spider) == static_cast<int>(treegen::Shape::Spider),
-              "the first kinds are treegen's shapes, in its order");
-
-inline const std::vector<Kind>& allKinds() {
-    static const std::vector<Kind> k = {
-        Kind::Path,   Kind::Star,       Kind::Binary, Kind::Caterpillar, Kind::Broom,
-        Kind::Random, Kind::DeepRandom, Kind::Spider, Kind::Uniform,     Kind::Mixed};
-    return k;
-}
-
-inline std::string kindName(Kind k) {
-    switch (k) {
-    case Kind::Uniform:
-        return "uniform";
-    case Kind::Mixed:
-        return "mixed";
-    default:
-        return treegen::shapeName(static_cast<treegen::Shape>(k));
-    }
-}
-
-inline void PrintTo(Kind k, std::ostream* os) {
-    *os << kindName(k);
-}
-
-inline std::vector<Edge> prueferEdges(int n, std::mt19937_64& rng) {
-    std::vector<Edge> e;
-    if (n < 2) return e;
-    std::vector<int> seq(n - 2), degree(n, 1);
-    for (int& x : seq) x = static_cast<int>(rng() % static_cast<uint64_t>(n)), ++degree[x];
-    std::priority_queue<int, std::vector<int>, std::greater<>> leaves;
-    for (int v = 0; v < n; ++v)
-        if (degree[v] == 1) leaves.push(v);
-    for (int x : seq) {
-        int leaf = leaves.top();
-        leaves.pop();
-        e.emplace_back(x, leaf);
-        if (--degree[x] == 1) leaves.push(x);
-    }
-    int a = leaves.top();
-    leaves.pop();
-    e.emplace_back(a, leaves.top());
-    return e;
-}
-
-inline std::vector<Edge> mixedEdges(int n, std::mt19937_64& rng) {
-    std::vector<Edge> e;
-    for (int v = 1; v < n; ++v) {
-        int parent = 0;
-        switch (rng() % 5) {
-        case 0:
-        case 1:
-            parent = v - 1;
-            break;
-        case 2:
-            parent = static_cast<int>(rng() % static_cast<uint64_t>(v));
-            break;
-        case 3:
-            parent = std::max(0, v - 1 - static_cast<int>(rng() % 6));
-            break;
-        case 4:
-            parent = static_cast<int>(rng() % static_cast<uint64_t>(std::min(v, 4)));
-            break;
-        }
-        e.emplace_back(parent, v);
-    }
-    return e;
-}
-
-inline std::vector<Edge> kindEdges(Kind k, int n, std::mt19937_64& rng) {
-    switch (k) {
-    case Kind::Uniform:
-        return prueferEdges(n, rng);
-    case Kind::Mixed:
-        return mixedEdges(n, rng);
-    default:
-        return treegen::shapeEdges(static_cast<treegen::Shape>(k), n, rng);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Labelings: which id each node of the shape gets in the file.
-
-enum class Labeling {
-    Ordered,  // node v is id v+1: id 1 is the root of the shape
-    Shuffled, // the ids 1..n in a random order
-    Random,   // n distinct ids from all of 0..100009, id 1 on a random node
-};
-
-inline const char* labelingName(Labeling l) {
-    switch (l) {
-    case Labeling::Ordered:
-        return "ordered";
-    case Labeling::Shuffled:
-        return "shuffled";
-    case Labeling::Random:
-        return "random";
-    }
-    return "?";
-}
-
-inline void PrintTo(Labeling l, std::ostream* os) {
-    *os << labelingName(l);
-}
-
-inline std::vector<int> labels(Labeling l, int n, std::mt19937_64& rng) {
-    switch (l) {
-    case Labeling::Ordered:
-        return treegen::orderedIds(n);
-    case Labeling::Shuffled: {
-        auto ids = treegen::orderedIds(n);
-        std::shuffle(ids.begin(), ids.end(), rng);
-        return ids;
-    }
-    case Labeling::Random:
-        return treegen::randomIds(n, static_cast<int>(rng() % static_cast<uint64_t>(n)), rng);
-    }
-    return {};
+    return endsAs(run(content, stackLimit, timeoutSeconds()), answered(expected), content);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,20 +400,22 @@ struct Generated {
     std::string what;     // shape, size and labeling, for failure messages
 };
 
-inline Generated makeCase(Kind kind, int n, Labeling lab, std::mt19937_64& rng) {
+inline Generated makeCase(treegen::Shape shape, int n, treegen::Labeling lab,
+                          std::mt19937_64& rng) {
     Generated g;
-    g.c.edges = kindEdges(kind, n, rng);
-    g.ids = labels(lab, n, rng);
-    treegen::relabel(g.c.edges, g.ids);
+    const treegen::Tree tree = treegen::shaped(shape, n, rng);
+    g.ids = treegen::labels(lab, n, rng);
+    g.c.edges = tree.edgesAs(g.ids);
     bool scrambled = rng() % 4 != 0;
     if (scrambled) treegen::scramble(g.c.edges, rng);
     g.c.n = n <= 1 && rng() % 2 ? 0 : n; // a lone node may be announced as n = 0 or 1
     g.c.P = randomSet(g.ids, rng);
     g.c.Q = randomSet(g.ids, rng);
     g.c.mod = randomMod(rng);
-    g.what = kindName(kind) + " n=" + std::to_string(n) + " labels=" + labelingName(lab) +
-             (scrambled ? " scrambled" : "") + " |P|=" + std::to_string(g.c.P.size()) +
-             " |Q|=" + std::to_string(g.c.Q.size()) + " mod=" + std::to_string(g.c.mod);
+    g.what = std::string(treegen::shapeName(shape)) + " n=" + std::to_string(n) +
+             " labels=" + treegen::labelingName(lab) + (scrambled ? " scrambled" : "") +
+             " |P|=" + std::to_string(g.c.P.size()) + " |Q|=" + std::to_string(g.c.Q.size()) +
+             " mod=" + std::to_string(g.c.mod);
     return g;
 }
 
@@ -471,17 +423,19 @@ inline std::string expected(const Case& c, oracle::u128 exact) {
     return std::to_string(oracle::reduce(exact, c.mod));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Tokens and layouts.
-
-inline std::vector<std::string> tokens(const Case& c) {
-    std::vector<std::string> t = {std::to_string(c.n), std::to_string(c.P.size()),
-                                  std::to_string(c.Q.size()), std::to_string(c.mod)};
-    for (auto [u, v] : c.edges) t.push_back(std::to_string(u)), t.push_back(std::to_string(v));
-    for (int x : c.P) t.push_back(std::to_string(x));
-    for (int x : c.Q) t.push_back(std::to_string(x));
-    return t;
+// The exact sum: pair by pair on small trees, by rerooting on large ones.
+inline oracle::u128 exactSum(const Case& c) {
+    return c.edges.size() < 2000 ? oracle::bruteForce(c) : oracle::linear(c);
 }
+
+// How a run on a file must end, by the independent reading of its bytes: the oracles' answer for
+// a valid file, the message for its first fault for any other.
+inline Outcome expectedFor(const inputcheck::Verdict& v) {
+    return v.valid ? answered(expected(v.c, exactSum(v.c))) : failed(v.message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens and layouts (the tokens themselves are treegen's, in the order the format gives them).
 
 // The same value written differently: a "+" sign, leading zeros, "-0" for zero.
 inline std::string respell(const std::string& tok, std::mt19937_64& rng) {
@@ -508,30 +462,6 @@ inline std::string join(const std::vector<std::string>& toks, const std::string&
         s += toks[i];
     }
     return s;
-}
-
-// ---------------------------------------------------------------------------------------------
-// A plain reader of the file's tokens, so the oracles can be checked on the hand-worked files.
-
-inline Case parse(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<long long> v;
-    std::string tok;
-    while (in >> tok) v.push_back(std::stoll(tok));
-    Case c;
-    if (v.empty()) return c;
-    size_t at = 0;
-    auto next = [&] { return v.at(at++); };
-    c.n = static_cast<int>(next());
-    long long m = next(), k = next();
-    c.mod = next();
-    for (long long i = 1; i < c.n; ++i) {
-        int a = static_cast<int>(next());
-        c.edges.emplace_back(a, static_cast<int>(next()));
-    }
-    for (long long i = 0; i < m; ++i) c.P.push_back(static_cast<int>(next()));
-    for (long long i = 0; i < k; ++i) c.Q.push_back(static_cast<int>(next()));
-    return c;
 }
 
 } // namespace testkit
