@@ -198,6 +198,8 @@ static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
 static int32_t ne;     // how many edges were read
 constexpr int32_t kInP = 1, kInQ = 2;
+// The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
+static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in this order");
 // Each id's set flags, kInP | kInQ, apart from the node words: the sets' ids
 // come in any order, and a table of one byte an id stays in the cache where
 // the node words would not.
@@ -1646,6 +1648,9 @@ static_assert((kSmallComponent + 1) / 2 >= kShortRun, "a spill is written over i
 #ifdef SQDIST_GNU_VECTORS
 using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
 static_assert(std::has_single_bit(sizeof(Run)), "a vector of 2^k bytes");
+// clang takes a vector of 3 or 5 ints too, rounded up: it would copy past the
+// kShortRun entries of slack that the tables keep.
+static_assert(sizeof(Run) == kShortRun * sizeof(int32_t), "a Run is kShortRun entries");
 #else
 using Run = int32_t[kShortRun];
 #endif

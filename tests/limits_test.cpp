@@ -3,10 +3,14 @@
 // constant guards. One row is one file; what the run must give comes from an independent reading
 // of its bytes (inputcheck): for a valid file the exact oracles' answer, for any other the
 // message for its first fault. Row names say the constant, the side of its limit and the shape.
+// Every limit comes from the program itself (program::limits, see program.hpp), so a retuned
+// constant takes its rows along: a row at a limit stays at it, and a number in a row's name is
+// the one the constant gives.
 //
 // tests/move-constants moves each constant by one in a copy of the program and runs this table
 // on the copy (SQDIST_TEST_BINARY), to see which rows notice; see there which moves no row can
-// notice, and why.
+// notice, and why. Its retune mode moves a constant by one and by a factor of two in the program
+// and in program.cpp alike, and this table, built against the moved constants, must pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,75 +23,22 @@
 #include <vector>
 
 #include "inputcheck.hpp"
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
 
+using program::limits;
 using testkit::Case;
 using Rng = std::mt19937_64;
 
 // ---------------------------------------------------------------------------------------------
-// Trees on the nodes 0 .. size-1, each node after its parent; node 0 is the root of the shape.
+// Trees: treegen's, grown on the nodes 0 .. size-1, each node after its parent; node 0 is the
+// root of the shape.
 
-struct Tree {
-    std::vector<int> parent{-1};
-
-    int size() const { return static_cast<int>(parent.size()); }
-    int add(int p) {
-        parent.push_back(p);
-        return size() - 1;
-    }
-    // A path of `count` new nodes hanging from `from`; returns its last node.
-    int addPath(int from, int count) {
-        for (int i = 0; i < count; ++i) from = add(from);
-        return from;
-    }
-    void addLeaves(int from, int count) {
-        for (int i = 0; i < count; ++i) add(from);
-    }
-    // Hangs a copy of `t` from `at`, t's root joined to `at`.
-    void graft(int at, const Tree& t) {
-        std::vector<int> as(t.size());
-        as[0] = add(at);
-        for (int v = 1; v < t.size(); ++v) as[v] = add(as[t.parent[v]]);
-    }
-    std::vector<std::vector<int>> neighbours() const {
-        std::vector<std::vector<int>> adj(parent.size());
-        for (int v = 1; v < size(); ++v) adj[v].push_back(parent[v]), adj[parent[v]].push_back(v);
-        return adj;
-    }
-    // The nodes in breadth-first order from `root`, each one's parent in that rooting in `up`.
-    std::vector<int> fromRoot(int root, std::vector<int>& up) const {
-        const auto adj = neighbours();
-        std::vector<int> order{root};
-        up.assign(parent.size(), -1);
-        up[root] = root;
-        for (size_t i = 0; i < order.size(); ++i)
-            for (int w : adj[order[i]])
-                if (up[w] < 0) up[w] = order[i], order.push_back(w);
-        return order;
-    }
-    // The same tree with `root` as its node 0.
-    Tree rerooted(int root) const {
-        std::vector<int> up, as(parent.size());
-        Tree t;
-        for (int v : fromRoot(root, up))
-            if (v != root) as[v] = t.add(as[up[v]]);
-        return t;
-    }
-};
-
-Tree path(int nodes) {
-    Tree t;
-    t.addPath(0, nodes - 1);
-    return t;
-}
-
-Tree spider(int legs, int length) {
-    Tree t;
-    for (int i = 0; i < legs; ++i) t.addPath(0, length);
-    return t;
-}
+using treegen::path;
+using treegen::spider;
+using treegen::Tree;
 
 // Every rooted tree of `nodes` nodes, once each, from its level sequence (the depths in
 // preorder): each one's successor keeps the prefix up to the last node p deeper than 1 and
@@ -114,15 +65,15 @@ std::vector<Tree> rootedTrees(int nodes) {
 // of the nodes, until none does.
 int walkSteps(const Tree& t, int entry) {
     const int n = t.size();
-    const auto adj = t.neighbours();
-    std::vector<int> up, below(n, 1);
-    const std::vector<int> order = t.fromRoot(entry, up);
-    for (size_t i = order.size(); i-- > 1;) below[up[order[i]]] += below[order[i]];
+    const Tree::Adjacency adj = t.neighbours();
+    const treegen::Rooting r = adj.fromRoot(entry);
+    std::vector<int> below(n, 1);
+    for (size_t i = r.order.size(); i-- > 1;) below[r.up[r.order[i]]] += below[r.order[i]];
     int steps = 0;
     for (int v = entry;; ++steps) {
         int next = -1;
         for (int w : adj[v])
-            if (w != up[v] && below[w] > n / 2) next = w;
+            if (w != r.up[v] && below[w] > n / 2) next = w;
         if (next < 0) return steps;
         v = next;
     }
@@ -145,7 +96,7 @@ Case caseOf(const Tree& t, int entry, Ids ids, Sets sets, long long mod, Rng& rn
     }
     Case c;
     c.n = n;
-    for (int v = 1; v < n; ++v) c.edges.emplace_back(id[t.parent[v]], id[v]);
+    c.edges = t.edgesAs(id);
     if (ids == Ids::Random) treegen::scramble(c.edges, rng);
     for (int v = 0; v < n; ++v) {
         if (sets == Sets::AllInBoth || rng() % 2) c.P.push_back(id[v]);
@@ -164,11 +115,11 @@ Case readerCase(int nodes, long long mod, uint64_t seed) {
                   Sets::Random, mod, rng);
 }
 
-// The full path on 100009 nodes, both sets every node: its sum, about 1.67e19, exceeds every
-// modulus, so a modulus read wrongly shows in the remainder.
+// The full path on the ids 1 .. M - 1, both sets every node: its sum, about 1.67e19, exceeds
+// every modulus, so a modulus read wrongly shows in the remainder.
 Case fullPath(long long mod) {
     Rng rng(1);
-    return caseOf(path(treegen::kMaxId), 0, Ids::Ordered, Sets::AllInBoth, mod, rng);
+    return caseOf(path(limits.ids - 1), 0, Ids::Ordered, Sets::AllInBoth, mod, rng);
 }
 
 // Zeros between the sign (if any) and the digits, up to `digits` digits.
@@ -201,9 +152,6 @@ constexpr unsigned long long pow10(size_t e) {
     return e == 0 ? 1 : 10 * pow10(e - 1);
 }
 
-constexpr size_t kChunk = 1 << 16; // both readers' chunk of the file
-constexpr size_t kBlock = 64;      // the fast reader's block of the buffer
-
 // ---------------------------------------------------------------------------------------------
 // The table.
 
@@ -223,17 +171,23 @@ std::string written(const Case& c) {
     return treegen::format(c);
 }
 
-// kSmallBranch = 2343: the largest branch whose squared depths sum to less than 2^32 (1^2 + ...
-// + 2343^2 = 4290161084). The worst branch of b nodes is a path hanging from the centroid by its
-// end, every node in both sets: a path of 2b + 1 nodes (entered at an end: one branch above the
-// centroid, one below; entered in the middle: both below) and a spider of three legs of b. The
-// moduli, 2^63 - 1 and an odd prime, do not divide 2^32, whose multiples a 32-bit sum loses.
+// The start of a row's name: the constant, the side of its limit, and where that side stands.
+std::string sideName(const char* constant, const char* side, long long at) {
+    return std::string(constant) + "_" + side + "_" + std::to_string(at) + "_";
+}
+
+// kSmallBranch: the largest b for which 1^2 + ... + b^2, the most that the squared depths of a
+// branch of b nodes can sum to, stays below 2^32 (the program's static_asserts hold it there).
+// The worst branch of b nodes is a path hanging from the centroid by its end, every node in both
+// sets: a path of 2b + 1 nodes (entered at an end: one branch above the centroid, one below;
+// entered in the middle: both below) and a spider of three legs of b. The moduli, 2^63 - 1 and an
+// odd prime, do not divide 2^32, whose multiples a 32-bit sum loses.
 void smallBranchRows(std::vector<Row>& rows) {
     const std::pair<const char*, long long> mods[] = {{"ModMax", LLONG_MAX},
                                                       {"ModPrime", kPrime18}};
-    for (int b : {2343, 2344}) {
+    for (int b : {limits.smallBranch, limits.smallBranch + 1}) {
         const std::string side =
-            b == 2343 ? "SmallBranch_AtLimit_2343_" : "SmallBranch_PastLimit_2344_";
+            sideName("SmallBranch", b == limits.smallBranch ? "AtLimit" : "PastLimit", b);
         for (auto [modName, mod] : mods) {
             auto add = [&, mod = mod, modName = modName](const std::string& shape, Tree t,
                                                          int entry) {
@@ -284,15 +238,16 @@ std::vector<Tree> smallShapes(int nodes, Rng& rng) {
     return all;
 }
 
-// kSmallComponent = 256: components of up to 256 nodes are counted in one pass, larger ones
-// decomposed. Each shape of 256 and of 257 nodes hangs from a hub, as a branch below the
-// centroid (entered at its root) and as the branch above one (each shape, entered at some of its
-// nodes, leads to a centroid that holds as many leaves again); then paths and spiders whose
-// branches have 256 or 257 nodes.
+// kSmallComponent: components of up to that many nodes are counted in one pass, over prefix sums
+// that take all kPrefixEntries entries for one at the limit; larger ones are decomposed. Each
+// shape of kSmallComponent and of one more node hangs from a hub, as a branch below the centroid
+// (entered at its root) and as the branch above one (each shape, entered at some of its nodes,
+// leads to a centroid that holds as many leaves again); then paths and spiders whose branches
+// have as many nodes.
 void smallComponentRows(std::vector<Row>& rows) {
-    for (int s : {256, 257}) {
+    for (int s : {limits.smallComponent, limits.smallComponent + 1}) {
         const std::string side =
-            s == 256 ? "SmallComponent_AtLimit_256_" : "SmallComponent_PastLimit_257_";
+            sideName("SmallComponent", s == limits.smallComponent ? "AtLimit" : "PastLimit", s);
         auto belowHub = [s] {
             Rng rng(static_cast<uint64_t>(s));
             Tree t;
@@ -343,23 +298,27 @@ void smallComponentRows(std::vector<Row>& rows) {
                         }});
 }
 
-// kJump = 32: the centroid walk jumps along a run of first children once it runs at least 32
-// steps, and doubles the jump while it stays on the run (so 64 is the next bound). Paths,
+// kJump: the centroid walk jumps along a run of first children once it runs at least kJump
+// steps, and doubles the jump while it stays on the run (so 2 kJump is the next bound). Paths,
 // caterpillars (a leaf on every spine node; the spine child is laid out first) and brooms whose
-// walk runs 31 .. 33 and 63 .. 65 steps from the entry node, and a broom whose walk leaves the
-// run for a heavier later child after that many steps.
+// walk runs one step short of each bound, to it and one past it from the entry node, and a broom
+// whose walk leaves the run for a heavier later child after that many steps.
 void jumpRows(std::vector<Row>& rows) {
+    const int j = limits.jump;
     const std::pair<int, const char*> walks[] = {
-        {31, "Jump_BelowLimit_31_"},      {32, "Jump_AtLimit_32_"},
-        {33, "Jump_PastLimit_33_"},       {63, "Jump_Doubled_BelowLimit_63_"},
-        {64, "Jump_Doubled_AtLimit_64_"}, {65, "Jump_Doubled_PastLimit_65_"}};
-    for (auto [steps, side] : walks) {
+        {j - 1, "BelowLimit"},      {j, "AtLimit"},
+        {j + 1, "PastLimit"},       {2 * j - 1, "Doubled_BelowLimit"},
+        {2 * j, "Doubled_AtLimit"}, {2 * j + 1, "Doubled_PastLimit"}};
+    for (auto [steps, sideOf] : walks) {
+        const std::string side = sideName("Jump", sideOf, steps);
         // `after`: the steps the family's walk takes after the run
-        auto add = [&, steps = steps, side = side](const std::string& shape, int after,
-                                                   std::function<Tree(int)> grow) {
+        auto add = [&, steps = steps](const std::string& shape, int after,
+                                      std::function<Tree(int)> grow) {
             rows.push_back({side + shape, Want::Answer, [grow, steps, after] {
-                                // the smallest tree of the family whose walk has that many steps
-                                for (int size = 1; size < 1000; ++size) {
+                                // the smallest tree of the family whose walk has that many
+                                // steps; each family's walk takes a step for every one or two
+                                // units of its size
+                                for (int size = 1; size <= 4 * (steps + after) + 16; ++size) {
                                     const Tree t = grow(size);
                                     if (walkSteps(t, 0) != steps + after) continue;
                                     Rng rng(static_cast<uint64_t>(steps));
@@ -395,11 +354,13 @@ void jumpRows(std::vector<Row>& rows) {
     }
 }
 
-// kShortRun = 4: a side run of at most 4 entries is copied as exactly 4. Caterpillars whose spine
-// nodes carry side subtrees (paths and stars) of 3, 4 and 5 nodes, entered at the spine's end (so
-// the runs are the sides of the branch above the centroid, the component's span ending right
-// after the root's side run) and hung from a hub with 31 spines of lengths from 300 nodes'
-// worth up (so that each is decomposed, and the deeper levels hold components of many lengths).
+// kShortRun: a side run of at most kShortRun entries is copied as exactly kShortRun. Caterpillars
+// whose spine nodes carry side subtrees (paths and stars) of one node fewer, as many and one more,
+// entered at the spine's end (so the runs are the sides of the branch above the centroid, the
+// component's span ending right after the root's side run; some twice kSmallComponent nodes, so
+// that it is decomposed) and hung from a hub with 31 spines of lengths from just over
+// kSmallComponent nodes' worth up (so that each is decomposed, and the deeper levels hold
+// components of many lengths).
 void shortRunRows(std::vector<Row>& rows) {
     auto caterpillar = [](Tree& t, int from, int spine, int side, bool star) {
         for (int v = 0, at = from; v < spine; ++v) {
@@ -410,22 +371,25 @@ void shortRunRows(std::vector<Row>& rows) {
                 t.addPath(at, side);
         }
     };
-    for (int side : {3, 4, 5}) {
-        const std::string name = side == 3   ? "ShortRun_BelowLimit_3_"
-                                 : side == 4 ? "ShortRun_AtLimit_4_"
-                                             : "ShortRun_PastLimit_5_";
+    const int r = limits.shortRun, s = limits.smallComponent;
+    for (int side : {r - 1, r, r + 1}) {
+        const std::string name = sideName("ShortRun",
+                                          side < r    ? "BelowLimit"
+                                          : side == r ? "AtLimit"
+                                                      : "PastLimit",
+                                          side);
         for (bool star : {false, true}) {
             const std::string sides = star ? "StarSides_" : "PathSides_";
             rows.push_back({name + sides + "FromSpineEnd", Want::Answer, [=] {
                                 Tree t;
-                                caterpillar(t, 0, 100, side, star);
+                                caterpillar(t, 0, 2 * s / (side + 1), side, star);
                                 Rng rng(static_cast<uint64_t>(side));
                                 return written(
                                     caseOf(t, 0, Ids::Ordered, Sets::AllInBoth, kPrime18, rng));
                             }});
             rows.push_back({name + sides + "31SpinesFromHub", Want::Answer, [=] {
                                 Tree t;
-                                const int shortest = 300 / (side + 1);
+                                const int shortest = s / (side + 1) + 1;
                                 for (int spine = shortest; spine <= shortest + 30; ++spine)
                                     caterpillar(t, 0, spine, side, star);
                                 Rng rng(static_cast<uint64_t>(side + 10));
@@ -434,67 +398,95 @@ void shortRunRows(std::vector<Row>& rows) {
                             }});
         }
     }
-    // sides of 1 to 6 nodes in turn, then at random, on spines of 60 to 100 nodes
-    rows.push_back({"ShortRun_MixedSides_SpinesOf60To100FromHub", Want::Answer, [] {
+    // sides of 1 to kShortRun + 2 nodes in turn, then at random, on 41 spines from the shortest
+    // whose nodes and sides (on the average (sides + 3) / 2 nodes a spine node) pass
+    // kSmallComponent
+    const int sides = r + 2, shortest = 2 * s / (sides + 3) + 1, longest = shortest + 40;
+    rows.push_back({"ShortRun_MixedSides_SpinesOf" + std::to_string(shortest) + "To" +
+                        std::to_string(longest) + "FromHub",
+                    Want::Answer, [=] {
                         Rng rng(4);
                         Tree t;
-                        for (int spine = 60; spine <= 100; ++spine)
+                        for (int spine = shortest; spine <= longest; ++spine)
                             for (int v = 0, at = 0; v < spine; ++v) {
                                 at = t.add(at);
-                                t.addPath(at,
-                                          spine % 2 ? 1 + v % 6 : 1 + static_cast<int>(rng() % 6));
+                                t.addPath(at, spine % 2
+                                                  ? 1 + v % sides
+                                                  : 1 + static_cast<int>(
+                                                            rng() % static_cast<uint64_t>(sides)));
                             }
                         return written(caseOf(t, 0, Ids::Random, Sets::Random, kPrime18, rng));
                     }});
 }
 
-// kMaxDigits = 19: a number of up to 19 significant digits is exact in 64 bits and is checked
-// against its field's range; one of more is out of every range. Moduli of 19 digits at the
-// signed 64-bit limits, of 19 digits beyond them and of 20; counts and ids of 19 and 20
-// significant digits behind leading zeros; and files whose every token is zero-padded to 19 and
-// 20 digits, which leading zeros leave valid.
+// A token as a row's name spells it: a sign as a word.
+std::string signWords(const std::string& token) {
+    if (token[0] == '-') return "Minus" + token.substr(1);
+    if (token[0] == '+') return "Plus" + token.substr(1);
+    return token;
+}
+
+// kMaxDigits: a number of up to kMaxDigits significant digits is exact in 64 bits and is checked
+// against its field's range; one of more is out of every range. Moduli of kMaxDigits digits at
+// the signed 64-bit limits, of as many digits beyond them and of one more; counts and ids of
+// kMaxDigits and one more significant digits behind leading zeros; and files whose every token is
+// zero-padded to kMaxDigits and one more digits, which leading zeros leave valid. (The program's
+// static_asserts hold kMaxDigits at the digits of 2^63, so the tokens at those limits have
+// kMaxDigits digits.)
 void maxDigitsRows(std::vector<Row>& rows) {
-    const std::pair<const char*, long long> mods[] = {
-        {"MaxDigits_AtLimit_19_Mod_9223372036854775807", LLONG_MAX},
-        {"MaxDigits_AtLimit_19_Mod_Minus9223372036854775808", LLONG_MIN},
-        {"MaxDigits_AtLimit_19_Mod_1000000000000000000", 1000000000000000000LL},
-        {"MaxDigits_BelowLimit_18_Mod_Minus999999999999999999", -999999999999999999LL}};
-    for (auto [name, mod] : mods)
-        rows.push_back({name, Want::Answer, [mod = mod] { return written(fullPath(mod)); }});
-    // counts, modulus and ids spelled with 19 significant digits or more, out of their range
-    auto bad = [&](const std::string& name, size_t field, const std::string& token) {
-        rows.push_back({name, Want::Error, [field, token] {
+    const int d = limits.maxDigits;
+    const std::string at = sideName("MaxDigits", "AtLimit", d),
+                      past = sideName("MaxDigits", "PastLimit", d + 1);
+    const oracle::u128 twoTo64 = oracle::u128{1} << 64;
+    const unsigned long long twoTo63 = static_cast<unsigned long long>(LLONG_MAX) + 1;
+    const long long smallest = static_cast<long long>(pow10(static_cast<size_t>(d - 1)));
+    const std::pair<std::string, long long> mods[] = {
+        {at, LLONG_MAX},
+        {at, LLONG_MIN},
+        {at, smallest},
+        {sideName("MaxDigits", "BelowLimit", d - 1), -(smallest - 1)}};
+    for (const auto& [side, mod] : mods)
+        rows.push_back({side + "Mod_" + signWords(std::to_string(mod)), Want::Answer,
+                        [mod = mod] { return written(fullPath(mod)); }});
+    // counts, modulus and ids spelled with kMaxDigits significant digits or more, out of their
+    // range
+    auto bad = [&](const std::string& side, const char* fieldName, size_t field,
+                   const std::string& token) {
+        rows.push_back({side + fieldName + "_" + signWords(token), Want::Error, [field, token] {
                             std::vector<std::string> t = testkit::tokens(readerCase(50, 7, 20));
                             t.at(field) = token;
                             return testkit::join(t, " ");
                         }});
     };
-    bad("MaxDigits_AtLimit_19_Mod_9999999999999999999", 3, "9999999999999999999");
-    bad("MaxDigits_AtLimit_19_Mod_Plus9223372036854775808", 3, "+9223372036854775808");
-    bad("MaxDigits_AtLimit_19_Mod_Minus9223372036854775809", 3, "-9223372036854775809");
-    bad("MaxDigits_PastLimit_20_Mod_10000000000000000000", 3, "10000000000000000000");
-    bad("MaxDigits_PastLimit_20_Mod_Minus0010000000000000000001", 3, "-0010000000000000000001");
-    bad("MaxDigits_PastLimit_20_M_18446744073709551616", 1, "18446744073709551616");
-    bad("MaxDigits_AtLimit_19_K_0001000000000000000000", 2, "0001000000000000000000");
-    bad("MaxDigits_AtLimit_19_Id_0000000000000100010", 4, "0000000000000100010");
-    bad("MaxDigits_PastLimit_20_Id_18446744073709651626", 5, "18446744073709651626");
-    for (size_t digits : {19, 20})
-        rows.push_back({"MaxDigits_" + std::string(digits == 19 ? "AtLimit" : "PastLimit") + "_" +
-                            std::to_string(digits) + "_EveryTokenZeroPadded",
+    const std::string one = "1" + std::string(static_cast<size_t>(d - 1), '0'); // 10^(d - 1)
+    bad(at, "Mod", 3, std::string(static_cast<size_t>(d), '9'));
+    bad(at, "Mod", 3, "+" + std::to_string(twoTo63));
+    bad(at, "Mod", 3, "-" + std::to_string(twoTo63 + 1));
+    bad(past, "Mod", 3, one + "0");
+    bad(past, "Mod", 3, "-00" + one + "1");
+    bad(past, "M", 1, oracle::toString(twoTo64));
+    bad(at, "K", 2, "000" + one);
+    bad(at, "Id", 4, padded(std::to_string(limits.ids), static_cast<size_t>(d)));      // one past
+    bad(past, "Id", 5, oracle::toString(twoTo64 + static_cast<unsigned>(limits.ids))); // wraps to M
+    for (int digits : {d, d + 1})
+        rows.push_back({sideName("MaxDigits", digits == d ? "AtLimit" : "PastLimit", digits) +
+                            "EveryTokenZeroPadded",
                         Want::Answer, [digits] {
-                            return testkit::join(
-                                paddedTokens(readerCase(300, -987654321, 19), digits), "\n");
+                            return testkit::join(paddedTokens(readerCase(300, -987654321, 19),
+                                                              static_cast<size_t>(digits)),
+                                                 "\n");
                         }});
 }
 
-// kMaxToken = 64: the fast reader takes tokens of up to 64 bytes, sign and leading zeros
+// kMaxToken: the fast reader takes tokens of up to kMaxToken bytes, sign and leading zeros
 // included, and leaves longer ones to the careful reader, which reads them the same. Files whose
-// every token is padded to 64 and 65 bytes, every other one with a sign. (A token that the end of
-// a chunk cuts is held to the same length: see the chunk rows.)
+// every token is padded to kMaxToken and one more byte, every other one with a sign. (A token
+// that the end of a chunk cuts is held to the same length: see the chunk rows.)
 void maxTokenRows(std::vector<Row>& rows) {
-    for (size_t bytes : {64, 65})
-        rows.push_back({"MaxToken_" + std::string(bytes == 64 ? "AtLimit" : "PastLimit") + "_" +
-                            std::to_string(bytes) + "_EveryToken",
+    for (size_t bytes : {limits.maxToken, limits.maxToken + 1})
+        rows.push_back({sideName("MaxToken", bytes == limits.maxToken ? "AtLimit" : "PastLimit",
+                                 static_cast<long long>(bytes)) +
+                            "EveryToken",
                         Want::Answer, [bytes] {
                             std::vector<std::string> t =
                                 testkit::tokens(readerCase(120, -1518500251, bytes));
@@ -506,22 +498,24 @@ void maxTokenRows(std::vector<Row>& rows) {
                         }});
 }
 
-// kLoadBytes = 8: a token of up to 8 digits in a block of only digits and whitespace is converted
-// from one 8-byte load; every other token takes the general way, which converts up to 8 digits
-// from one load and up to 16 from two, and longer ones digit by digit. Every token of a file
-// padded to 8, 9, 16 and 17 digits, the modulus of as many digits, in blocks that are plain, that
-// all hold a sign, and that now and then hold one.
+// kLoadBytes: a token of up to kLoadBytes digits in a block of only digits and whitespace is
+// converted from one load of that many bytes; every other token takes the general way, which
+// converts up to kLoadBytes digits from one load and up to twice as many from two, and longer ones
+// digit by digit. Every token of a file padded to kLoadBytes, one more, twice kLoadBytes and one
+// more digits, the modulus of as many digits, in blocks that are plain, that all hold a sign, and
+// that now and then hold one. (A u64 holds the load, as the program's static_assert has it, so
+// the moduli of up to 2 kLoadBytes + 1 digits fit in 64 bits.)
 void loadBytesRows(std::vector<Row>& rows) {
-    for (size_t digits : {8, 9, 16, 17}) {
-        const std::string side = "LoadBytes_" +
-                                 std::string(digits % 8 == 0 ? "AtLimit_" : "PastLimit_") +
-                                 std::to_string(digits) + "_";
+    const auto l = static_cast<size_t>(limits.loadBytes);
+    for (size_t digits : {l, l + 1, 2 * l, 2 * l + 1}) {
+        const std::string side = sideName("LoadBytes", digits % l == 0 ? "AtLimit" : "PastLimit",
+                                          static_cast<long long>(digits));
         const long long mod = static_cast<long long>(pow10(digits) / 9 * 8); // 88..8
         const std::pair<const char*, int> signs[] = {
             {"PlainBlocks", 0}, {"SignOnEveryToken", 1}, {"SignOnEveryFifthToken", 5}};
         for (auto [signName, every] : signs)
             rows.push_back({side + signName, Want::Answer, [=, every = every] {
-                                Case c = readerCase(300, every ? -mod : mod, 8 + digits);
+                                Case c = readerCase(300, every ? -mod : mod, l + digits);
                                 std::vector<std::string> t = paddedTokens(c, digits);
                                 for (size_t i = 0; every && i < t.size(); i += every)
                                     if (t[i][0] != '-') t[i] = "+" + t[i];
@@ -530,75 +524,84 @@ void loadBytesRows(std::vector<Row>& rows) {
     }
 }
 
-// kLinkLag = 16: the fast reader links each edge 16 edge ends after reading it, and the last ones
-// once the edges are read. Trees of 1 to 10 edges (the ring's tail alone, and the first edges
-// linked from within the reading), and of 100.
+// kLinkLag: the fast reader links each edge kLinkLag edge ends after reading it, and the last ones
+// once the edges are read: up to kLinkLag / 2 edges are all linked after the reading. Trees of one
+// edge, of one edge fewer than that, as many and one and two more (the ring's tail alone, and the
+// first edges linked from within the reading), and of 6 kLinkLag + 4 (the ring of 2 kLinkLag
+// ends going round some six times).
 void linkLagRows(std::vector<Row>& rows) {
-    for (int edges : {1, 7, 8, 9, 10, 100}) {
-        const std::string side = edges < 8    ? "LinkLag_BelowLimit_"
-                                 : edges == 8 ? "LinkLag_AtLimit_"
-                                              : "LinkLag_PastLimit_";
+    const int h = limits.linkLag / 2;
+    for (int edges : {1, h - 1, h, h + 1, h + 2, 6 * limits.linkLag + 4}) {
+        const std::string side = std::string("LinkLag_") + (edges < h    ? "BelowLimit_"
+                                                            : edges == h ? "AtLimit_"
+                                                                         : "PastLimit_");
         rows.push_back({side + std::to_string(edges) + "Edges", Want::Answer,
                         [edges] { return written(readerCase(edges + 1, 1000003, 300 + edges)); }});
     }
 }
 
-// kBlock = 64: the fast reader finds a block's token starts from its whitespace mask, and a token
-// that runs past the block takes the general way. Every token of a file straddles a block
-// boundary with `offset` of its bytes before it (0: it starts the block); the tokens are 1 to 18
-// digits long, every other one with a sign.
+// kBlock: the fast reader finds a block's token starts from its whitespace mask, and a token that
+// runs past the block takes the general way. Every token of a file straddles a block boundary
+// with `offset` of its bytes before it (0: it starts the block), offsets up to kLoadBytes, the
+// digits of one load; the tokens are 1 to kLoadBytes + 10 digits long, every other one with a
+// sign.
 void blockRows(std::vector<Row>& rows) {
-    for (size_t offset = 0; offset <= 8; ++offset)
-        rows.push_back({"Block_StraddledAt_" + std::to_string(offset), Want::Answer, [offset] {
-                            const Case c = readerCase(120, -1518500251, 64 + offset);
+    const size_t block = limits.block;
+    for (size_t offset = 0; offset <= static_cast<size_t>(limits.loadBytes); ++offset)
+        rows.push_back({"Block_StraddledAt_" + std::to_string(offset), Want::Answer, [=] {
+                            const Case c = readerCase(120, -1518500251, block + offset);
                             std::string file;
                             size_t i = 0;
                             for (std::string t : testkit::tokens(c)) {
                                 t = padded(t, std::max(t.size(), offset + 1 + i % 10));
                                 if (i++ % 2 && t[0] != '-') t = "+" + t;
-                                size_t at =
-                                    (file.size() + 1 + offset + kBlock - 1) / kBlock * kBlock;
+                                size_t at = (file.size() + 1 + offset + block - 1) / block * block;
                                 putAt(file, at - offset, t);
                             }
-                            if (file.size() >= kChunk) throw std::logic_error("past one chunk");
+                            if (file.size() >= limits.chunk)
+                                throw std::logic_error("past one chunk");
                             return file;
                         }});
 }
 
-// kChunk = 65536 and kMaxToken = 64: a token that the end of the fast reader's chunk cuts is
-// carried to the next chunk when it has at most 64 bytes there; a longer one sends the file to
-// the careful reader, which reads chunks of the same size. An id of 100 bytes (leading zeros) cut
-// with 63, 64 and 65 of them before the boundary, one of exactly 64 and 65 bytes that ends there,
-// and files of 65535, 65536 and 65537 bytes whose last token, of 18 digits or of 64 or 65 bytes,
-// ends the file.
+// kChunk and kMaxToken: a token that the end of the fast reader's chunk cuts is carried to the
+// next chunk when it has at most kMaxToken bytes there; a longer one sends the file to the careful
+// reader, which reads chunks of the same size. An id of 2 kMaxToken bytes (leading zeros) cut with
+// one byte fewer than kMaxToken, as many and one more before the boundary, one of exactly
+// kMaxToken and one more bytes that ends there, and files of one byte fewer than kChunk, as many
+// and one more whose last token, of 18 digits or of kMaxToken or one more bytes, ends the file.
 void chunkRows(std::vector<Row>& rows) {
-    auto cutAt = [](size_t before, size_t length) {
-        std::vector<std::string> t = testkit::tokens(readerCase(40, 1000003, 65536 + before));
+    const size_t chunk = limits.chunk, most = limits.maxToken, longer = 2 * most;
+    auto cutAt = [=](size_t before, size_t length) {
+        std::vector<std::string> t = testkit::tokens(readerCase(40, 1000003, chunk + before));
         std::string file;
         for (size_t i = 0; i < t.size(); ++i) {
             if (i == 6) {
-                putAt(file, kChunk - before, padded(t[i], length));
+                putAt(file, chunk - before, padded(t[i], length));
             } else {
                 putAt(file, 0, t[i]);
             }
         }
         return file;
     };
-    rows.push_back(
-        {"MaxToken_BelowLimit_63_OfA100ByteToken", Want::Answer, [=] { return cutAt(63, 100); }});
-    rows.push_back(
-        {"MaxToken_AtLimit_64_OfA100ByteToken", Want::Answer, [=] { return cutAt(64, 100); }});
-    rows.push_back(
-        {"MaxToken_PastLimit_65_OfA100ByteToken", Want::Answer, [=] { return cutAt(65, 100); }});
-    rows.push_back({"MaxToken_AtLimit_64_WholeTokenEndsAtTheBoundary", Want::Answer,
-                    [=] { return cutAt(64, 64); }});
-    rows.push_back({"MaxToken_PastLimit_65_WholeTokenEndsAtTheBoundary", Want::Answer,
-                    [=] { return cutAt(65, 65); }});
-    for (size_t bytes : {kChunk - 1, kChunk, kChunk + 1})
-        for (size_t last : {18, 64, 65}) {
-            const std::string side = bytes < kChunk    ? "Chunk_BelowLimit_"
-                                     : bytes == kChunk ? "Chunk_AtLimit_"
-                                                       : "Chunk_PastLimit_";
+    auto tokenSide = [](size_t bytes) {
+        return sideName("MaxToken",
+                        bytes < limits.maxToken    ? "BelowLimit"
+                        : bytes == limits.maxToken ? "AtLimit"
+                                                   : "PastLimit",
+                        static_cast<long long>(bytes));
+    };
+    for (size_t before : {most - 1, most, most + 1})
+        rows.push_back({tokenSide(before) + "OfA" + std::to_string(longer) + "ByteToken",
+                        Want::Answer, [=] { return cutAt(before, longer); }});
+    for (size_t whole : {most, most + 1})
+        rows.push_back({tokenSide(whole) + "WholeTokenEndsAtTheBoundary", Want::Answer,
+                        [=] { return cutAt(whole, whole); }});
+    for (size_t bytes : {chunk - 1, chunk, chunk + 1})
+        for (size_t last : {size_t{18}, most, most + 1}) {
+            const std::string side = bytes < chunk    ? "Chunk_BelowLimit_"
+                                     : bytes == chunk ? "Chunk_AtLimit_"
+                                                      : "Chunk_PastLimit_";
             rows.push_back({side + "FileOf" + std::to_string(bytes) + "Bytes_LastTokenOf" +
                                 std::to_string(last),
                             Want::Answer, [=] {
@@ -630,7 +633,10 @@ void batchRows(std::vector<Row>& rows) {
         if (t.size() != count) throw std::logic_error("wrong token count");
         std::string file;
         for (size_t i = 0; i < t.size(); ++i)
-            putAt(file, aligned && i % 1024 == 0 && i > 0 ? (file.size() / kBlock + 1) * kBlock : 0,
+            putAt(file,
+                  aligned && i % 1024 == 0 && i > 0
+                      ? (file.size() / limits.block + 1) * limits.block
+                      : 0,
                   t[i]);
         return file + "\n";
     };
@@ -648,33 +654,39 @@ void batchRows(std::vector<Row>& rows) {
                         }});
 }
 
-// kShown = 32: a message quotes at most 32 bytes of a bad token and marks a longer one with
-// "...". Bad tokens of 32 and 33 bytes cut by the careful reader's chunk boundary after 1, 16,
-// 31 and 32 of their bytes, quoted (not a number) and as written (a number out of range).
+// kShown: a message quotes at most kShown bytes of a bad token and marks a longer one with "...".
+// Bad tokens of kShown and one more bytes cut by the careful reader's chunk boundary after 1,
+// half of kShown, one fewer than kShown and kShown of their bytes, quoted (not a number) and as
+// written (a number out of range).
 void shownRows(std::vector<Row>& rows) {
     const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (size_t length : {32, 33})
-        for (size_t before : {1, 16, 31, 32}) {
-            const std::string side = length == 32 ? "Shown_AtLimit_32_" : "Shown_PastLimit_33_";
+    const size_t shown = limits.shown, chunk = limits.chunk;
+    for (size_t length : {shown, shown + 1})
+        for (size_t before : {size_t{1}, shown / 2, shown - 1, shown}) {
+            const std::string side = sideName("Shown", length == shown ? "AtLimit" : "PastLimit",
+                                              static_cast<long long>(length));
             const std::string cut = "_CutAfter" + std::to_string(before);
+            std::string word;
+            for (size_t i = 0; i < length; ++i) word += letters[i % letters.size()];
             rows.push_back({side + "Quoted" + cut, Want::Error, [=] {
                                 std::string file = "2 1 1 5\n1 2\n1";
-                                putAt(file, kChunk - before, letters.substr(0, length));
+                                putAt(file, chunk - before, word);
                                 return file + "\n2\n";
                             }});
             rows.push_back({side + "OutOfRange" + cut, Want::Error, [=] {
                                 std::string file = "2 1 1 5\n1";
-                                putAt(file, kChunk - before, "1" + std::string(length - 1, '0'));
+                                putAt(file, chunk - before, "1" + std::string(length - 1, '0'));
                                 return file + "\n1\n2\n";
                             }});
         }
 }
 
-// kSparseEnds = M / 8 = 12501: with at most that many edge ends (6250 edges) the peeling finds
-// the first leaves among the edges' ends as read, with more in a scan of all ids. Trees of 6250
-// and 6251 edges of several shapes, random ids in a scrambled order (so the two scans meet the
-// leaves in different orders), read by the fast reader and, with a modulus of 65 bytes, by the
-// careful one; and forests of as many edges, which the peeling must find not to be one tree.
+// kSparseEnds: with at most that many edge ends (kSparseEnds / 2 edges, rounded down) the peeling
+// finds the first leaves among the edges' ends as read, with more in a scan of all ids. Trees of
+// kSparseEnds / 2 and one more edges of several shapes, random ids in a scrambled order (so the
+// two scans meet the leaves in different orders), read by the fast reader and, with a modulus of
+// kMaxToken + 1 bytes, by the careful one; and forests of as many edges, which the peeling must
+// find not to be one tree.
 void sparseEndsRows(std::vector<Row>& rows) {
     auto star = [](int edges) {
         Tree t;
@@ -698,9 +710,11 @@ void sparseEndsRows(std::vector<Row>& rows) {
     auto pathOf = [](int edges) { return path(edges + 1); };
     const std::pair<const char*, std::function<Tree(int)>> shapes[] = {
         {"RandomTree", randomTree}, {"Star", star}, {"Caterpillar", caterpillar}, {"Path", pathOf}};
-    for (int edges : {6250, 6251}) {
-        const std::string side =
-            edges == 6250 ? "SparseEnds_AtLimit_6250Edges_" : "SparseEnds_PastLimit_6251Edges_";
+    const int most = limits.sparseEnds / 2;
+    for (int edges : {most, most + 1}) {
+        const std::string side = std::string("SparseEnds_") +
+                                 (edges == most ? "AtLimit_" : "PastLimit_") +
+                                 std::to_string(edges) + "Edges_";
         for (const auto& [shape, grow] : shapes)
             for (long long mod : {kPrime18, LLONG_MAX})
                 rows.push_back({side + shape + (mod == LLONG_MAX ? "_ReadCarefully" : ""),
@@ -712,19 +726,21 @@ void sparseEndsRows(std::vector<Row>& rows) {
                                         caseOf(t, static_cast<int>(rng() % 100), Ids::Random,
                                                Sets::Random, mod, rng));
                                     // a modulus too long for the fast reader
-                                    if (mod == LLONG_MAX) tokens[3] = padded(tokens[3], 65);
+                                    if (mod == LLONG_MAX)
+                                        tokens[3] = padded(tokens[3], limits.maxToken + 1);
                                     return testkit::join(tokens, "\n");
                                 }});
-        // ids 1 .. 3001 on one path, 5000 .. on another
+        // half of the edges a path on the ids 1 .. half + 1, the others one from 2 (half + 1) on
         rows.push_back({side + "Forest", Want::Error, [edges] {
                             Rng rng(static_cast<uint64_t>(edges));
                             Case c;
                             c.n = edges + 1, c.mod = kPrime18;
-                            for (int v = 1; v <= 3000; ++v) c.edges.emplace_back(v, v + 1);
-                            for (int v = 5000; c.edges.size() < static_cast<size_t>(edges); ++v)
+                            const int half = edges / 2, second = 2 * (half + 1);
+                            for (int v = 1; v <= half; ++v) c.edges.emplace_back(v, v + 1);
+                            for (int v = second; c.edges.size() < static_cast<size_t>(edges); ++v)
                                 c.edges.emplace_back(v, v + 1);
                             treegen::scramble(c.edges, rng);
-                            c.P = {1, 5000}, c.Q = {3001};
+                            c.P = {1, second}, c.Q = {half + 1};
                             return written(c);
                         }});
     }
@@ -762,7 +778,8 @@ void tokenFormRows(std::vector<Row>& rows) {
     spelled("NoLineEndAtTheEnd", [t] { return testkit::join(t, " "); });
     spelled("MinusZeroIds", [] { return std::string("2 1 1 -1000\n-0 1\n-0\n+1\n"); });
     spelled("NodeCountInt32Min", [] { return std::string("-2147483648 1 1 7 1 1"); });
-    spelled("NodeCountZero_ModZero", [] { return std::string("0 1 2 0 1 1 100009"); });
+    spelled("NodeCountZero_ModZero",
+            [] { return "0 1 2 0 1 1 " + std::to_string(limits.ids - 1); });
     spelled("Empty", [] { return std::string(); });
     spelled("Blank", [] { return std::string(" \t\r\n\v\f\n"); });
     spelled("ByteOrderMarkOnly", [] { return std::string("\xef\xbb\xbf"); });
@@ -778,35 +795,6 @@ std::vector<Row> allRows() {
     return rows;
 }
 
-struct Outcome {
-    int exitCode = 0;
-    std::string out, err;
-};
-
-::testing::AssertionResult endsAs(const runner::Result& r, const Outcome& want,
-                                  const std::string& input) {
-    if (r.exited && !r.timedOut && r.exitCode == want.exitCode && r.out == want.out &&
-        r.err == want.err)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected exit " << want.exitCode << ", stdout \"" << testkit::excerpt(want.out, 200)
-           << "\", stderr \"" << testkit::excerpt(want.err, 300) << "\"\n"
-           << "got " << r.status() << " after " << r.seconds << " s\n"
-           << "stdout: \"" << testkit::excerpt(r.out, 200) << "\"\n"
-           << "stderr: \"" << testkit::excerpt(r.err, 300) << "\"\n"
-           << "input:\n"
-           << testkit::excerptNear(input, want.err.empty() ? r.err : want.err);
-}
-
-// What the program must do with the file: the independent reading's verdict, and for a valid
-// file the exact answer (pair by pair on small trees, by rerooting on large ones).
-Outcome expectedFor(const inputcheck::Verdict& v) {
-    if (!v.valid) return {1, "", v.message + "\n"};
-    const oracle::u128 exact =
-        v.c.edges.size() < 2000 ? oracle::bruteForce(v.c) : oracle::linear(v.c);
-    return {0, testkit::expected(v.c, exact) + "\n", ""};
-}
-
 class Threshold : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Threshold, MatchesTheExactReading) {
@@ -818,7 +806,7 @@ TEST_P(Threshold, MatchesTheExactReading) {
     runner::Options o;
     o.content = file;
     o.timeoutSeconds = testkit::timeoutSeconds();
-    EXPECT_TRUE(endsAs(testkit::run(o), expectedFor(v), file));
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o), testkit::expectedFor(v), file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, Threshold, ::testing::ValuesIn(allRows()),
@@ -904,8 +892,9 @@ TEST(LargestCount, IsReadToItsEndThroughAFifo) {
     // What the oracles make of it: an id listed many times counts once.
     Case c;
     c.n = 2, c.edges = {{1, 2}}, c.P = {1}, c.Q = {2}, c.mod = 5;
-    EXPECT_TRUE(endsAs(testkit::run(o), {0, testkit::expected(c, oracle::bruteForce(c)) + "\n", ""},
-                       header + "1 1 1 ... (" + std::to_string(kLargestCount) + " ids) 2\n"));
+    EXPECT_TRUE(testkit::endsAs(
+        testkit::run(o), testkit::answered(testkit::expected(c, oracle::bruteForce(c))),
+        header + "1 1 1 ... (" + std::to_string(kLargestCount) + " ids) 2\n"));
 }
 
 TEST(LargestCount, OneMoreIsRejectedThroughAFifo) {
@@ -918,7 +907,7 @@ TEST(LargestCount, OneMoreIsRejectedThroughAFifo) {
     o.timeoutSeconds = testkit::timeoutSeconds();
     const inputcheck::Verdict v = inputcheck::check(header);
     ASSERT_FALSE(v.valid);
-    EXPECT_TRUE(endsAs(testkit::run(o), {1, "", v.message + "\n"}, header));
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o), testkit::failed(v.message), header));
 }
 
 } // namespace
