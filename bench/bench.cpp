@@ -84,9 +84,9 @@ enum class Spelling {
     LeadingZeros,  // every number padded with zeros to at least 10 characters
 };
 
-// Tree growers for shapes that only the benchmark uses; they live here so that treegen's Shape
-// (which tests/testkit.hpp ties its own enum to) stays as the tests know it. Edges (parent,
-// child) on 0..n-1 rooted at 0, as treegen::shapeEdges gives them.
+// Tree growers for shapes that only the benchmark uses; they live here so that treegen's Shape,
+// which the tests run through all of, stays as the tests know it. Edges (parent, child) on
+// 0..n-1 rooted at 0, as treegen::shapeEdges gives them.
 using Grower = std::vector<treegen::Edge> (*)(int n, std::mt19937_64& rng);
 
 // Deep without a spine: every node's parent is one of the W nodes just before it.
