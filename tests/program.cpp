@@ -22,9 +22,7 @@ constinit const Limits limits = {
     .linkLag = kLinkLag,
     .sparseEnds = kSparseEnds,
     .shortRun = kShortRun,
-    .ahead = kAhead,
     .smallComponent = kSmallComponent,
-    .prefixEntries = kPrefixEntries,
     .jump = kJump,
     .smallBranch = kSmallBranch,
 };

@@ -20,9 +20,7 @@ struct Limits {
     int32_t linkLag;        // kLinkLag: edge ends read before an edge is linked
     int32_t sparseEnds;     // kSparseEnds: edge ends up to which the peeling scans only them
     int32_t shortRun;       // kShortRun: runs of at most this many entries copied at once
-    int32_t ahead;          // kAhead: nodes the peeling and the layout prefetch ahead
     int32_t smallComponent; // kSmallComponent: components counted in one pass
-    int32_t prefixEntries;  // kPrefixEntries: the one-pass count's prefix sums
     int32_t jump;           // kJump: the centroid walk jumps along runs of this length or more
     int32_t smallBranch;    // kSmallBranch: branches whose square sum fits 32 bits
 };

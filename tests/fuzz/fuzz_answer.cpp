@@ -270,10 +270,6 @@ std::string pick(const std::vector<std::string>& from, std::minstd_rand& rng) {
     return from[rng() % from.size()];
 }
 
-bool spaceByte(uint8_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::string respelled(const std::string& token, std::minstd_rand& rng) {
     const size_t sign = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
     std::string head = token.substr(0, sign), digits = token.substr(sign);
@@ -315,7 +311,7 @@ size_t mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
     std::vector<std::pair<size_t, size_t>> tokens; // [first, end) of each
     for (size_t i = 0; i < size;) {
         size_t j = i;
-        while (j < size && !spaceByte(data[j])) ++j;
+        while (j < size && !isSpace(data[j])) ++j;
         if (j > i) tokens.emplace_back(i, j);
         i = j + 1;
     }
@@ -343,7 +339,7 @@ size_t mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
         break;
     default: // the gap after the token instead
         first = end;
-        while (end < size && spaceByte(data[end])) ++end;
+        while (end < size && isSpace(data[end])) ++end;
         by = kGaps[rng() % std::size(kGaps)];
         break;
     }
