@@ -177,7 +177,7 @@ static int32_t sOf(u64 word) {
 //
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
-//   orderR    up (careful reader)      order                 chain
+//   orderR    up (careful reader)      order                 chain, prefix sums
 //   levelR    edges                    even levels' sz, w    even levels' sz, w
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
@@ -222,11 +222,14 @@ static bool tablesDirty;
 // them rather than among all M ids (see peel), and the readers keep them.
 constexpr int32_t kSparseEnds = M / 8;
 
-// The decomposition's tables, one pair per parity of level (see dnc), and the
-// path of the centroid walk (see centroid).
+// The decomposition's tables, one pair per parity of level (see dnc), the path
+// of the centroid walk (see centroid) and the prefix sums of the one-pass count
+// (see smallPairs). The last two share a region: a step's path is dead once
+// its branches are copied, and the one-pass count runs only after that.
 static int32_t* levelSz[2];
 static int32_t* levelW[2];
 static int32_t* chain;
+static u64* prefixSums;
 
 static void setUpArena() {
     auto* const a = reinterpret_cast<unsigned char*>(
@@ -241,6 +244,7 @@ static void setUpArena() {
     unsigned char* const levelR = orderR + kOrderBytes;
     node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
+    prefixSums = reinterpret_cast<u64*>(orderR);
     edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
     levelW[0] = levelSz[0] + M;
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
@@ -1369,10 +1373,12 @@ static void layOut() {
 // but one can write over them.
 
 // Components of at most kSmallComponent nodes are not decomposed but counted in
-// one pass (see smallPairs); dnc takes only larger ones. At this size the
-// pass's four tables of prefix sums take at most 16 KiB of stack, half of a
-// 32 KiB first-level data cache.
-constexpr int32_t kSmallComponent = 256;
+// one pass (see smallPairs); dnc takes only larger ones. Every node takes that
+// pass once, whatever the cutoff, and a level of the decomposition at least
+// halves every component: so each doubling of the cutoff saves a full-size
+// tree one level, a copy and a scan of every node. The pass's tables live in
+// the arena (see prefixSums), which has no page of its own to fault in.
+constexpr int32_t kSmallComponent = 2047;
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
@@ -1576,13 +1582,14 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
 // arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
 // pairs, is below 2^64 (see pathSumFits): so it comes out exact.
 constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
-static_assert(4 * sizeof(u64) * kPrefixEntries <= 16 * 1024,
-              "the pass's tables take 16 KiB at most");
+static_assert(4 * sizeof(u64) * kPrefixEntries <= kOrderBytes, "the pass's tables fit orderR");
 
 static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
     // upTo...[i]: over the entries r .. r + i - 1
-    u64 upToCntP[kPrefixEntries], upToCntQ[kPrefixEntries];
-    u64 upToP[kPrefixEntries], upToQ[kPrefixEntries];
+    u64* const upToCntP = prefixSums;
+    u64* const upToCntQ = upToCntP + kPrefixEntries;
+    u64* const upToP = upToCntQ + kPrefixEntries;
+    u64* const upToQ = upToP + kPrefixEntries;
     upToCntP[0] = upToCntQ[0] = upToP[0] = upToQ[0] = 0;
     u64 squaresP = 0, squaresQ = 0;
     size += r, word += r;

@@ -254,15 +254,20 @@ void smallComponentRows(std::vector<Row>& rows) {
             for (const Tree& branch : smallShapes(s, rng)) t.graft(0, branch);
             return t;
         };
-        auto aboveCentroid = [s] {
+        // Of the shapes from `first` to `last` - 1: each takes 8 parts of 2 s + 1 nodes, and
+        // the shapes that fit the id range go to one file.
+        constexpr int kEntries = 8;
+        auto aboveCentroid = [s](size_t first, size_t last) {
             Rng rng(static_cast<uint64_t>(s));
             Tree t;
-            for (const Tree& branch : smallShapes(s, rng))
+            const std::vector<Tree> shapes = smallShapes(s, rng);
+            for (size_t i = 0; i < shapes.size(); ++i)
                 for (int entry : {0, 1, 2, s / 3, s / 2, s - 2, s - 1,
                                   static_cast<int>(rng() % static_cast<uint64_t>(s))}) {
+                    if (i < first || i >= last) continue;
                     // entry joined to the hub, the branch's root to a centroid of s leaves: the
                     // branch with one more node, rerooted at entry
-                    Tree part = branch;
+                    Tree part = shapes[i];
                     part.addLeaves(part.add(0), s);
                     t.graft(0, part.rerooted(entry));
                 }
@@ -277,8 +282,20 @@ void smallComponentRows(std::vector<Row>& rows) {
         };
         add("BelowHub_AllInBoth", belowHub, 0, Ids::Ordered, Sets::AllInBoth);
         add("BelowHub_RandomSets", belowHub, 0, Ids::Random, Sets::Random);
-        add("AboveCentroid_AllInBoth", aboveCentroid, 0, Ids::Ordered, Sets::AllInBoth);
-        add("AboveCentroid_RandomSets", aboveCentroid, 0, Ids::Random, Sets::Random);
+        Rng countRng(0);
+        const size_t shapeCount = smallShapes(s, countRng).size();
+        const size_t perFile = std::max<size_t>(
+            1, static_cast<size_t>(limits.ids - 1) / (kEntries * (2 * static_cast<size_t>(s) + 1)));
+        for (size_t first = 0; first < shapeCount; first += perFile) {
+            const size_t last = std::min(shapeCount, first + perFile);
+            const std::string which =
+                perFile >= shapeCount
+                    ? ""
+                    : "Shapes" + std::to_string(first) + "To" + std::to_string(last - 1) + "_";
+            auto make = [aboveCentroid, first, last] { return aboveCentroid(first, last); };
+            add("AboveCentroid_" + which + "AllInBoth", make, 0, Ids::Ordered, Sets::AllInBoth);
+            add("AboveCentroid_" + which + "RandomSets", make, 0, Ids::Random, Sets::Random);
+        }
         auto pathOfTwoBranches = [s] { return path(2 * s + 1); };
         auto spiderOfThree = [s] { return spider(3, s); };
         add("PathFromEnd", pathOfTwoBranches, 0, Ids::Ordered, Sets::AllInBoth);
@@ -387,34 +404,57 @@ void shortRunRows(std::vector<Row>& rows) {
                                 return written(
                                     caseOf(t, 0, Ids::Ordered, Sets::AllInBoth, kPrime18, rng));
                             }});
-            rows.push_back({name + sides + "31SpinesFromHub", Want::Answer, [=] {
-                                Tree t;
-                                const int shortest = s / (side + 1) + 1;
-                                for (int spine = shortest; spine <= shortest + 30; ++spine)
-                                    caterpillar(t, 0, spine, side, star);
-                                Rng rng(static_cast<uint64_t>(side + 10));
-                                return written(
-                                    caseOf(t, 0, Ids::Random, Sets::Random, 1000000007, rng));
-                            }});
+            // up to 31 spines, as many as the id range holds (a spine node and its side take
+            // side + 1 ids)
+            const int shortest = s / (side + 1) + 1;
+            int spines = 0;
+            for (int64_t ids = 1; spines < 31; ++spines) {
+                ids += int64_t{shortest + spines} * (side + 1);
+                if (ids > limits.ids) break;
+            }
+            rows.push_back(
+                {name + sides + std::to_string(spines) + "SpinesFromHub", Want::Answer, [=] {
+                     Tree t;
+                     for (int spine = shortest; spine < shortest + spines; ++spine)
+                         caterpillar(t, 0, spine, side, star);
+                     Rng rng(static_cast<uint64_t>(side + 10));
+                     return written(caseOf(t, 0, Ids::Random, Sets::Random, 1000000007, rng));
+                 }});
         }
     }
-    // sides of 1 to kShortRun + 2 nodes in turn, then at random, on 41 spines from the shortest
-    // whose nodes and sides (on the average (sides + 3) / 2 nodes a spine node) pass
-    // kSmallComponent
-    const int sides = r + 2, shortest = 2 * s / (sides + 3) + 1, longest = shortest + 40;
+    // sides of 1 to kShortRun + 2 nodes in turn, then at random, on up to 41 spines from the
+    // shortest whose nodes and sides (on the average (sides + 3) / 2 nodes a spine node) pass
+    // kSmallComponent, as many as the id range holds
+    const int sides = r + 2, shortest = 2 * s / (sides + 3) + 1;
+    // The spines and the spines' count: a spine's sides are drawn before it is added.
+    auto mixed = [=](Rng& rng, int& spines) {
+        Tree t;
+        for (spines = 0; spines <= 40; ++spines) {
+            const int spine = shortest + spines;
+            std::vector<int> side(static_cast<size_t>(spine));
+            int nodes = spine;
+            for (int v = 0; v < spine; ++v)
+                nodes += side[static_cast<size_t>(v)] =
+                    spine % 2 ? 1 + v % sides
+                              : 1 + static_cast<int>(rng() % static_cast<uint64_t>(sides));
+            if (t.size() + nodes > limits.ids) break;
+            for (int v = 0, at = 0; v < spine; ++v) {
+                at = t.add(at);
+                t.addPath(at, side[static_cast<size_t>(v)]);
+            }
+        }
+        return t;
+    };
+    Rng countRng(4);
+    int spines = 0;
+    mixed(countRng, spines);
+    const int longest = shortest + spines - 1;
     rows.push_back({"ShortRun_MixedSides_SpinesOf" + std::to_string(shortest) + "To" +
                         std::to_string(longest) + "FromHub",
                     Want::Answer, [=] {
                         Rng rng(4);
-                        Tree t;
-                        for (int spine = shortest; spine <= longest; ++spine)
-                            for (int v = 0, at = 0; v < spine; ++v) {
-                                at = t.add(at);
-                                t.addPath(at, spine % 2
-                                                  ? 1 + v % sides
-                                                  : 1 + static_cast<int>(
-                                                            rng() % static_cast<uint64_t>(sides)));
-                            }
+                        int unused = 0;
+                        const Tree t = mixed(rng, unused);
                         return written(caseOf(t, 0, Ids::Random, Sets::Random, kPrime18, rng));
                     }});
 }

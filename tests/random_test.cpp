@@ -7,6 +7,7 @@
 #include <random>
 #include <tuple>
 
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -38,9 +39,11 @@ int smallSize(std::mt19937_64& rng) {
     return rng() % 4 == 0 ? 1 + static_cast<int>(rng() % 5) : 1 + static_cast<int>(rng() % 60);
 }
 
-// n from 100 to 5000, spread evenly on a log scale.
+// n from 100 to 20 times the program's small-component cutoff, spread evenly on a log scale:
+// most of them are decomposed, the rest counted in one pass whole.
 int mediumSize(std::mt19937_64& rng) {
-    double x = std::uniform_real_distribution<double>(std::log(100.0), std::log(5000.0))(rng);
+    const double largest = 20.0 * program::limits.smallComponent;
+    double x = std::uniform_real_distribution<double>(std::log(100.0), std::log(largest))(rng);
     return static_cast<int>(std::exp(x));
 }
 
