@@ -56,7 +56,8 @@
 // ---------------------------------------------------------------------------------------------
 // Portability. The program is standard C++20 but for a few fast paths, each
 // behind a guard with a standard fallback: SSE2 vectors, GNU C's vectors,
-// restrict, prefetch and forced inlining, and the platform's own file calls.
+// restrict, prefetch, forced and forbidden inlining, and the platform's own
+// file calls.
 // Defining SQDIST_PORTABLE takes every fallback, for a build of standard C++
 // alone.
 #if !defined(SQDIST_PORTABLE) && defined(__SSE2__)
@@ -65,11 +66,13 @@
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(__GNUC__)
 #define SQDIST_INLINE [[gnu::always_inline]] inline
+#define SQDIST_NOINLINE [[gnu::noinline]]
 #define SQDIST_RESTRICT __restrict
 #define SQDIST_PREFETCH(p) __builtin_prefetch(p)
 #define SQDIST_GNU_VECTORS 1
 #else
 #define SQDIST_INLINE inline
+#define SQDIST_NOINLINE
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #endif
@@ -1267,6 +1270,53 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // The first leaves are found by a scan of all M ids, in order, or, when there
 // are far fewer edges than ids, of the edges' ends as read (both readers leave
 // them in edges): a leaf is the end of exactly one edge, so each is queued once.
+//
+// A peel queues at most one node, its parent, for each one it takes: so the
+// nodes waiting never grow in number. Once there are at most kLanes, the rest
+// is that many chains of nodes climbing towards node 1, each node the next
+// one's leaf, and climbTails takes them on. Through the queue, such chains go
+// one after the other: a spider's three legs took as long as a path of as many
+// nodes, each node one cache miss. Each queued node is read back from the
+// order, at a place that depends on every peel before it, so each miss waits
+// for the last. Climbed in lanes, the three legs took half the time.
+constexpr int32_t kLanes = 4; // chains climbed side by side, each in its own lane
+
+// Peels the queued nodes order[i] .. order[queued - 1], at most kLanes of them,
+// and every node that turns into a leaf on the way, writing the order on from
+// entry i. Each lane holds a node and its word: no other lane changes that
+// word, since a node that two lanes could meet would be two leaves joined to
+// each other, a tree of two nodes apart from node 1, and that returns false at
+// once. Kept out of line, so that the queue's loop keeps its registers.
+SQDIST_NOINLINE static bool climbTails(int32_t i, int32_t queued) {
+    int32_t at[kLanes];
+    u64 word[kLanes];
+    int32_t lanes = 0;
+    for (int32_t j = i; j < queued; ++j) {
+        const u64 w = node[order[j]];
+        if (dOf(w) == 1) at[lanes] = order[j], word[lanes] = w, ++lanes;
+    }
+    for (int32_t out = i; lanes > 0;) {
+        for (int32_t l = 0; l < lanes; ++l) {
+            const int32_t u = at[l];
+            const u64 leaf = word[l];
+            const int32_t parent = xOf(leaf);
+            node[u] = leaf - kOneD;
+            order[out++] = u;
+            const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
+                              static_cast<u64>(sOf(leaf) + 1) * kOneS;
+            node[parent] = above;
+            if (dOf(above) == 1 && parent != 1) {
+                at[l] = parent, word[l] = above;
+                continue;
+            }
+            if (dOf(above) == 0 && parent != 1) return false;
+            --lanes; // the lane's chain ends here: the last lane takes its place
+            at[l] = at[lanes], word[l] = word[lanes];
+            --l;
+        }
+    }
+    return true;
+}
 
 static bool peel() {
     int32_t queued = 0;
@@ -1282,7 +1332,8 @@ static bool peel() {
             queued += dOf(node[v]) == 1 && v != 1;
         }
     }
-    for (int32_t i = 0; i < queued; ++i) {
+    int32_t i = 0;
+    for (; queued - i > kLanes; ++i) {
         if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
         if (i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
         const int32_t u = order[i];
@@ -1298,7 +1349,7 @@ static bool peel() {
         order[queued] = parent;
         queued += dOf(above) == 1 && parent != 1;
     }
-    return sOf(node[1]) == ne;
+    return climbTails(i, queued) && sOf(node[1]) == ne;
 }
 
 // Numbers the nodes in a preorder from node 1 and writes level 0 of the

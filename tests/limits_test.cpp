@@ -580,6 +580,44 @@ void linkLagRows(std::vector<Row>& rows) {
     }
 }
 
+// kLanes: once the peeling has at most kLanes nodes queued, it climbs that many chains side by
+// side, a lane each, a lane ending where its chain meets a node with children still to come (the
+// last chain to arrive climbs on) or node 1. Trees of kLanes and of one more leaves, the first
+// chains through the queue until one ends: spiders with legs of different lengths, entered at the
+// centre and at a leg's end, and a spine of long paths with a leg from every joint.
+void lanesRows(std::vector<Row>& rows) {
+    for (int leaves : {limits.lanes, limits.lanes + 1}) {
+        const std::string side =
+            sideName("Lanes", leaves == limits.lanes ? "AtLimit" : "PastLimit", leaves);
+        auto spiderLegs = [leaves] {
+            Tree t;
+            for (int leg = 0; leg < leaves; ++leg) t.addPath(0, 3000 + 17 * leg);
+            return t;
+        };
+        auto legsFromSpine = [leaves] {
+            Tree t;
+            int joint = 0;
+            for (int leg = 0; leg + 1 < leaves; ++leg) {
+                joint = t.addPath(joint, 800 + 31 * leg);
+                t.addPath(joint, 500 + 97 * leg);
+            }
+            t.addPath(joint, 700);
+            return t;
+        };
+        auto add = [&](const std::string& shape, std::function<Tree()> make, bool atLegEnd) {
+            rows.push_back({side + shape, Want::Answer, [make, atLegEnd, leaves] {
+                                const Tree t = make();
+                                Rng rng(static_cast<uint64_t>(leaves));
+                                return written(caseOf(t, atLegEnd ? t.size() - 1 : 0, Ids::Random,
+                                                      Sets::Random, kPrime18, rng));
+                            }});
+        };
+        add("SpiderFromCentre", spiderLegs, false);
+        add("SpiderFromLegEnd", spiderLegs, true);
+        add("LegsFromSpine", legsFromSpine, false);
+    }
+}
+
 // kBlock: the fast reader finds a block's token starts from its whitespace mask, and a token that
 // runs past the block takes the general way. Every token of a file straddles a block boundary
 // with `offset` of its bytes before it (0: it starts the block), offsets up to kLoadBytes, the
@@ -829,8 +867,8 @@ void tokenFormRows(std::vector<Row>& rows) {
 std::vector<Row> allRows() {
     std::vector<Row> rows;
     for (auto part : {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows,
-                      maxTokenRows, loadBytesRows, linkLagRows, blockRows, chunkRows, batchRows,
-                      shownRows, sparseEndsRows, tokenFormRows})
+                      maxTokenRows, loadBytesRows, linkLagRows, lanesRows, blockRows, chunkRows,
+                      batchRows, shownRows, sparseEndsRows, tokenFormRows})
         part(rows);
     return rows;
 }
