@@ -898,10 +898,18 @@ SQDIST_INLINE static u64 loadLE(const unsigned char* s) {
 // pairs, quads and the whole are combined, the more significant digit in the
 // lower byte: 2561 = 10 * 2^8 + 1, 6553601 = 100 * 2^16 + 1, 42949672960001 =
 // 10000 * 2^32 + 1. Eight digits are below 10^8 < 2^32, so no step carries out
-// of its lane.
+// of its lane. The shift, 64 - 8 count, is spelled -8 count modulo 64, the same
+// for every count from 1 to 8 and one instruction shorter.
 constexpr u64 kEachByte = 0x0101010101010101;
+static_assert(
+    [] {
+        for (unsigned count = 1; count <= kLoadBytes; ++count)
+            if (((0u - 8u * count) & 63u) != 64 - 8 * count) return false;
+        return true;
+    }(),
+    "-8 count modulo 64 is the shift for every count of digits in one load");
 SQDIST_INLINE static u64 digitsValue(const unsigned char* s, int count) {
-    u64 v = (loadLE(s) ^ (kEachByte * '0')) << (64 - 8 * count);
+    u64 v = (loadLE(s) ^ (kEachByte * '0')) << ((0u - 8u * static_cast<unsigned>(count)) & 63u);
     v = ((v * 2561) >> 8) & 0x00ff00ff00ff00ff;
     v = ((v * 6553601) >> 16) & 0x0000ffff0000ffff;
     return (v * 42949672960001) >> 32;
@@ -1086,7 +1094,7 @@ template <bool kWide> SQDIST_INLINE static bool takeBlock() {
             afterSpace = true;
         }
         curStarts = starts;
-        curAt = at, curSpaces = spaces;
+        curAt = at, curSpaces = spaces | u64{1} << (kBlock - 1); // a stop bit, see fastTokens
         if (starts != 0) return true;
     }
 }
@@ -1105,10 +1113,10 @@ SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
 // not take, or when the file ends first. In a plain block, one of only
 // whitespace and digits, a token's length is the distance to the next
 // whitespace bit, and all that is left is to convert its digits; a token that
-// runs past the block finds the stop bit put in at 63 at the earliest, a
-// length no plain number has, and like every token of any other block takes
-// the general way. The block's state lives in locals while the tokens are
-// taken, so that the stores that take makes need not be taken for stores to
+// runs past the block, which can only be one that starts it (see takeBlock),
+// finds the stop bit that curSpaces has at 63, a length no plain number has,
+// and like every token of any other block takes the general way. The block's state lives in locals
+// while the tokens are taken, so that the stores that take makes need not be taken for stores to
 // it.
 template <bool kWide, typename Take>
 SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
@@ -1126,7 +1134,7 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
         }
         const int first = lowestBit(starts);
         starts &= starts - 1;
-        const int length = lowestBit((spaces >> first) | u64{1} << (kBlock - 1));
+        const int length = lowestBit(spaces >> first);
         int64_t value;
         if (length <= quick) {
             value = static_cast<int64_t>(digitsValue(block + first, length));
