@@ -182,6 +182,7 @@ static int32_t sOf(u64 word) {
 //   nodeR     node                     node                  odd levels' sz, w
 //   orderR    up (careful reader)      order                 chain, prefix sums
 //   levelR    edges                    even levels' sz, w    even levels' sz, w
+//   setsR     inSets                   inSets
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
     return (bytes + 63) & ~size_t{63};
@@ -191,7 +192,9 @@ constexpr size_t kOrderBytes = roundUp(sizeof(int32_t) * M);
 // A level table may be read this many entries past its end, see copy.
 constexpr int32_t kShortRun = 4;
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
-constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes;
+// Each id's set flags take two bits (see inSets).
+constexpr size_t kSetBytes = roundUp((M + 3) / 4);
+constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes + kSetBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
               "odd levels fit where the nodes were");
 static_assert(kArenaBytes <= kHugePage, "the arena fits one huge page");
@@ -203,10 +206,17 @@ static int32_t ne;     // how many edges were read
 constexpr int32_t kInP = 1, kInQ = 2;
 // The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
 static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in this order");
-// Each id's set flags, kInP | kInQ, apart from the node words: the sets' ids
-// come in any order, and a table of one byte an id stays in the cache where
-// the node words would not.
-static unsigned char inSets[M];
+// Each id's set flags, kInP | kInQ, apart from the node words, two bits an id
+// (id x in byte x / 4, from bit 2 (x mod 4) up): the sets' ids come in any
+// order, and a table of 25 KiB stays in the first-level cache where the node
+// words would not. In the arena it costs no page of its own; a table of a byte
+// an id, 98 KiB, did not fit there, and its own pages were 3% of the run on a
+// file of 1000 nodes.
+static unsigned char* inSets;
+static_assert((kInP | kInQ) < 4, "an id's flags take two bits");
+static int32_t setsOf(int32_t x) {
+    return (inSets[x >> 2] >> (2 * (x & 3))) & (kInP | kInQ);
+}
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
               "a level word holds any depth and both flags");
@@ -245,6 +255,7 @@ static void setUpArena() {
     unsigned char* const nodeR = a;
     unsigned char* const orderR = nodeR + kNodeBytes;
     unsigned char* const levelR = orderR + kOrderBytes;
+    unsigned char* const setsR = levelR + kLevelBytes;
     node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
     prefixSums = reinterpret_cast<u64*>(orderR);
@@ -252,6 +263,7 @@ static void setUpArena() {
     levelW[0] = levelSz[0] + M;
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
     levelW[1] = levelSz[1] + M;
+    inSets = setsR;
 }
 
 // Records the edge u v in the XOR-linked form that the peeling needs.
@@ -262,7 +274,7 @@ static void link(int32_t u, int32_t v) {
 
 // Records that x is in the set with the given flag.
 static void join(int32_t x, int32_t flag) {
-    inSets[x] |= static_cast<unsigned char>(flag);
+    inSets[x >> 2] |= static_cast<unsigned char>(flag << (2 * (x & 3)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1239,7 +1251,7 @@ static void forgetInput() {
     curAt = 0, curSpaces = curStarts = 0, curQuick = 0, fastEnded = false;
     buf[0] = 0;
     n = m = k = 0, mod = 0, ne = 0;
-    if (tablesDirty) memset(node, 0, kNodeBytes), memset(inSets, 0, sizeof inSets);
+    if (tablesDirty) memset(node, 0, kNodeBytes), memset(inSets, 0, kSetBytes);
     tablesDirty = false;
 }
 
@@ -1389,7 +1401,7 @@ static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
-    word[0] = inSets[1];
+    word[0] = setsOf(1);
     node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
@@ -1405,7 +1417,7 @@ static void layOut() {
         const int32_t at = leaf ? sOf(above) - 1 : dOf(above);
         node[parent] = above + (leaf ? 0 - kOneS : static_cast<u64>(subtree) * kOneD);
         size[at] = subtree;
-        word[at] = (depth << kDepthShift) + inSets[x];
+        word[at] = (depth << kDepthShift) + setsOf(x);
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
                   static_cast<u64>(depth);
     }
