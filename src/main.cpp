@@ -1127,9 +1127,9 @@ SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
 // whitespace bit, and all that is left is to convert its digits; a token that
 // runs past the block, which can only be one that starts it (see takeBlock),
 // finds the stop bit that curSpaces has at 63, a length no plain number has,
-// and like every token of any other block takes the general way. The block's state lives in locals
-// while the tokens are taken, so that the stores that take makes need not be taken for stores to
-// it.
+// and like every token of any other block takes the general way. The block's
+// state lives in locals while the tokens are taken, so that the stores that
+// take makes need not be taken for stores to it.
 template <bool kWide, typename Take>
 SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     u64 starts = curStarts, spaces = curSpaces;
@@ -1301,6 +1301,18 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // for the last. Climbed in lanes, the three legs took half the time.
 constexpr int32_t kLanes = 4; // chains climbed side by side, each in its own lane
 
+// Peels u, whose word leaf shows it a leaf, into its parent, and returns the
+// parent's word after: the XOR and the degree without u, the size with u's
+// subtree.
+SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf) {
+    const int32_t parent = xOf(leaf);
+    node[u] = leaf - kOneD;
+    const u64 above =
+        ((node[parent] ^ static_cast<u64>(u)) - kOneD) + static_cast<u64>(sOf(leaf) + 1) * kOneS;
+    node[parent] = above;
+    return above;
+}
+
 // Peels the queued nodes order[i] .. order[queued - 1], at most kLanes of them,
 // and every node that turns into a leaf on the way, writing the order on from
 // entry i. Each lane holds a node and its word: no other lane changes that
@@ -1317,14 +1329,9 @@ SQDIST_NOINLINE static bool climbTails(int32_t i, int32_t queued) {
     }
     for (int32_t out = i; lanes > 0;) {
         for (int32_t l = 0; l < lanes; ++l) {
-            const int32_t u = at[l];
-            const u64 leaf = word[l];
-            const int32_t parent = xOf(leaf);
-            node[u] = leaf - kOneD;
+            const int32_t u = at[l], parent = xOf(word[l]);
             order[out++] = u;
-            const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
-                              static_cast<u64>(sOf(leaf) + 1) * kOneS;
-            node[parent] = above;
+            const u64 above = peelLeaf(u, word[l]);
             if (dOf(above) == 1 && parent != 1) {
                 at[l] = parent, word[l] = above;
                 continue;
@@ -1362,10 +1369,7 @@ static bool peel() {
         // tree) has the one been peeled into the other by now.
         if (dOf(leaf) != 1) continue;
         const int32_t parent = xOf(leaf);
-        node[u] = leaf - kOneD;
-        const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
-                          static_cast<u64>(sOf(leaf) + 1) * kOneS;
-        node[parent] = above;
+        const u64 above = peelLeaf(u, leaf);
         order[queued] = parent;
         queued += dOf(above) == 1 && parent != 1;
     }

@@ -264,6 +264,8 @@ void smallComponentRows(std::vector<Row>& rows) {
             for (size_t i = 0; i < shapes.size(); ++i)
                 for (int entry : {0, 1, 2, s / 3, s / 2, s - 2, s - 1,
                                   static_cast<int>(rng() % static_cast<uint64_t>(s))}) {
+                    // every shape's random entry is drawn, so that a part is the same in
+                    // whichever file it lands
                     if (i < first || i >= last) continue;
                     // entry joined to the hub, the branch's root to a centroid of s leaves: the
                     // branch with one more node, rerooted at entry
@@ -426,35 +428,36 @@ void shortRunRows(std::vector<Row>& rows) {
     // shortest whose nodes and sides (on the average (sides + 3) / 2 nodes a spine node) pass
     // kSmallComponent, as many as the id range holds
     const int sides = r + 2, shortest = 2 * s / (sides + 3) + 1;
-    // The spines and the spines' count: a spine's sides are drawn before it is added.
-    auto mixed = [=](Rng& rng, int& spines) {
-        Tree t;
-        for (spines = 0; spines <= 40; ++spines) {
-            const int spine = shortest + spines;
+    // Each spine's side lengths, for the spines that fit: a spine's sides are drawn before it is
+    // known to fit, so that the count and the row draw alike.
+    auto mixedSides = [=](Rng& rng) {
+        std::vector<std::vector<int>> spines;
+        int64_t ids = 1;
+        for (int spine = shortest; spine <= shortest + 40; ++spine) {
             std::vector<int> side(static_cast<size_t>(spine));
-            int nodes = spine;
+            int64_t nodes = spine;
             for (int v = 0; v < spine; ++v)
                 nodes += side[static_cast<size_t>(v)] =
                     spine % 2 ? 1 + v % sides
                               : 1 + static_cast<int>(rng() % static_cast<uint64_t>(sides));
-            if (t.size() + nodes > limits.ids) break;
-            for (int v = 0, at = 0; v < spine; ++v) {
-                at = t.add(at);
-                t.addPath(at, side[static_cast<size_t>(v)]);
-            }
+            if (ids + nodes > limits.ids) break;
+            ids += nodes;
+            spines.push_back(std::move(side));
         }
-        return t;
+        return spines;
     };
     Rng countRng(4);
-    int spines = 0;
-    mixed(countRng, spines);
-    const int longest = shortest + spines - 1;
+    const int longest = shortest + static_cast<int>(mixedSides(countRng).size()) - 1;
     rows.push_back({"ShortRun_MixedSides_SpinesOf" + std::to_string(shortest) + "To" +
                         std::to_string(longest) + "FromHub",
                     Want::Answer, [=] {
                         Rng rng(4);
-                        int unused = 0;
-                        const Tree t = mixed(rng, unused);
+                        Tree t;
+                        for (const std::vector<int>& side : mixedSides(rng))
+                            for (int at = 0; int length : side) {
+                                at = t.add(at);
+                                t.addPath(at, length);
+                            }
                         return written(caseOf(t, 0, Ids::Random, Sets::Random, kPrime18, rng));
                     }});
 }
