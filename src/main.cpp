@@ -203,6 +203,7 @@ alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
 static int32_t ne;     // how many edges were read
+static int32_t root;   // the node the peeling ends at, where the layout starts
 constexpr int32_t kInP = 1, kInQ = 2;
 // The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
 static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in this order");
@@ -830,11 +831,11 @@ static void readCarefully() {
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
     // node 1's tree in the forest has one id more than there are edges.
     // Otherwise name the smallest id that they do not connect to node 1.
-    const int32_t root = findRoot(1);
-    if (ne > 0 && 1 - up[root] != ne + 1) {
+    const int32_t oneTree = findRoot(1);
+    if (ne > 0 && 1 - up[oneTree] != ne + 1) {
         if (dOf(node[1]) == 0) die(inputName, "node 1 is in no edge: the tree must hold it");
         for (int32_t v = 0; v < M; ++v)
-            if (dOf(node[v]) > 0 && findRoot(v) != root)
+            if (dOf(node[v]) > 0 && findRoot(v) != oneTree)
                 die(inputName, "node %d is not connected to node 1", v);
     }
 }
@@ -1265,23 +1266,27 @@ static void restart() {
 // ---------------------------------------------------------------------------------------------
 // Laying out the tree.
 //
-// The decomposition wants the tree in a preorder from node 1, every node with
+// The decomposition wants the tree in a preorder, from any node, every node with
 // its depth and its subtree size: each subtree is then a run of consecutive
 // entries. The tree is found without building adjacency lists. Each node keeps
-// the XOR of its neighbours' ids and its degree; a node of degree 1 other than
-// node 1 is a leaf whose one neighbour, its parent, is that XOR. Peeling it off
-// (XOR its id out of the parent and lower the parent's degree) leaves a smaller
-// tree, so peeling leaves until none is left meets every node after all of its
-// children, and hands each one its parent and its size on the way.
+// the XOR of its neighbours' ids and its degree; a node of degree 1 is a leaf
+// whose one neighbour, its parent, is that XOR. Peeling it off (XOR its id out
+// of the parent and lower the parent's degree) leaves a smaller tree, so
+// peeling leaves until one node is left meets every node after all of its
+// children, hands each one its parent and its size on the way, and ends at the
+// root. Which node that is does not matter to the sum; node 1 is no root of
+// its own, so that the last chains can be climbed from both ends.
 
 constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layout prefetch
 
 // Peels every leaf it can, recording the order, and tells whether the edges
-// form a tree holding node 1. They do exactly when every edge ends up peeled
-// into node 1's subtree, that is when node 1's size counts one node per edge:
-// each peel takes one node and its last edge, so a subtree of ne + 1 nodes
-// grown that way holds all ne edges, and a cycle, a loop or a repeated edge is
-// never peeled at all.
+// form a tree holding node 1. They do exactly when node 1 is in an edge and
+// every edge ends up peeled into the root's subtree, that is when the root's
+// size counts one node per edge: each peel takes one node and its last edge, so
+// a subtree of ne + 1 nodes grown that way holds all ne edges, and a cycle, a
+// loop or a repeated edge is never peeled at all. The root is the node whose
+// degree a peel takes to 0: the last of a tree's two leaves joined to each
+// other (a forest has one such node per tree, and any of them is too small).
 //
 // The order doubles as the queue of leaves still to peel: first every leaf of
 // the tree as read, taken without a branch, then each parent as its degree
@@ -1293,13 +1298,17 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 //
 // A peel queues at most one node, its parent, for each one it takes: so the
 // nodes waiting never grow in number. Once there are at most kLanes, the rest
-// is that many chains of nodes climbing towards node 1, each node the next
+// is that many chains of nodes climbing towards each other, each node the next
 // one's leaf, and climbTails takes them on. Through the queue, such chains go
 // one after the other: a spider's three legs took as long as a path of as many
 // nodes, each node one cache miss. Each queued node is read back from the
 // order, at a place that depends on every peel before it, so each miss waits
-// for the last. Climbed in lanes, the three legs took half the time.
+// for the last. Climbed in lanes, the three legs took half the time, and a
+// path, climbed from both ends, takes half the time of a climb from one end.
 constexpr int32_t kLanes = 4; // chains climbed side by side, each in its own lane
+// The last peel of a tree joins its last two nodes, both leaves then and both
+// waiting: so it is always a lane's, and climbTails finds every root.
+static_assert(kLanes >= 2, "the queue's loop never takes the last peel of a tree");
 
 // Peels u, whose word leaf shows it a leaf, into its parent, and returns the
 // parent's word after: the XOR and the degree without u, the size with u's
@@ -1315,11 +1324,11 @@ SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf) {
 
 // Peels the queued nodes order[i] .. order[queued - 1], at most kLanes of them,
 // and every node that turns into a leaf on the way, writing the order on from
-// entry i. Each lane holds a node and its word: no other lane changes that
-// word, since a node that two lanes could meet would be two leaves joined to
-// each other, a tree of two nodes apart from node 1, and that returns false at
-// once. Kept out of line, so that the queue's loop keeps its registers.
-SQDIST_NOINLINE static bool climbTails(int32_t i, int32_t queued) {
+// entry i. Each lane holds a leaf and its word. Another lane changes that word
+// only by peeling its own leaf into it, which takes its degree to 0: it is then
+// the root, both lanes end there, and the one holding it drops its stale word
+// unused. Kept out of line, so that the queue's loop keeps its registers.
+SQDIST_NOINLINE static void climbTails(int32_t i, int32_t queued) {
     int32_t at[kLanes];
     u64 word[kLanes];
     int32_t lanes = 0;
@@ -1332,31 +1341,39 @@ SQDIST_NOINLINE static bool climbTails(int32_t i, int32_t queued) {
             const int32_t u = at[l], parent = xOf(word[l]);
             order[out++] = u;
             const u64 above = peelLeaf(u, word[l]);
-            if (dOf(above) == 1 && parent != 1) {
+            if (dOf(above) == 1) {
                 at[l] = parent, word[l] = above;
                 continue;
             }
-            if (dOf(above) == 0 && parent != 1) return false;
+            if (dOf(above) == 0) { // parent was a leaf too: another lane's, which ends
+                root = parent;
+                int32_t kept = 0;
+                for (int32_t j = 0; j < lanes; ++j)
+                    if (j != l && at[j] != parent) at[kept] = at[j], word[kept] = word[j], ++kept;
+                lanes = kept; // a lane moved down to l or below waits for the next round
+                continue;
+            }
             --lanes; // the lane's chain ends here: the last lane takes its place
             at[l] = at[lanes], word[l] = word[lanes];
             --l;
         }
     }
-    return true;
 }
 
 static bool peel() {
+    const bool holdsOne = ne == 0 || dOf(node[1]) != 0;
+    root = 1;
     int32_t queued = 0;
     if (2 * ne <= kSparseEnds) {
         for (int32_t e = 0; e < 2 * ne; ++e) {
             const int32_t v = edges[e];
             order[queued] = v;
-            queued += dOf(node[v]) == 1 && v != 1;
+            queued += dOf(node[v]) == 1;
         }
     } else {
         for (int32_t v = 0; v < M; ++v) {
             order[queued] = v;
-            queued += dOf(node[v]) == 1 && v != 1;
+            queued += dOf(node[v]) == 1;
         }
     }
     int32_t i = 0;
@@ -1371,12 +1388,13 @@ static bool peel() {
         const int32_t parent = xOf(leaf);
         const u64 above = peelLeaf(u, leaf);
         order[queued] = parent;
-        queued += dOf(above) == 1 && parent != 1;
+        queued += dOf(above) == 1;
     }
-    return climbTails(i, queued) && sOf(node[1]) == ne;
+    climbTails(i, queued);
+    return holdsOne && sOf(node[root]) == ne;
 }
 
-// Numbers the nodes in a preorder from node 1 and writes level 0 of the
+// Numbers the nodes in a preorder from the root and writes level 0 of the
 // decomposition: entry i holds the size of node i's subtree (levelSz) and its
 // depth shifted by kDepthShift plus its set flags (levelW). The peeling order
 // reversed meets every parent before its children, and each parent hands its
@@ -1387,7 +1405,8 @@ static bool peel() {
 // node is numbered: x holds its depth, d the next entry for a subtree and s one
 // past the last entry still free for a leaf.
 //
-// For example, with the peeling order 2 4 6 5 3, layOut meets 3 5 6 4 2:
+// For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
+// into it), layOut meets 3 5 6 4 2:
 //
 //       1       3 takes entry 1, from the front of 1's run; 5 entry 2, from
 //      / \      the front of 3's; 6 entry 3, from the back of 5's; 4 entry 4,
@@ -1397,7 +1416,7 @@ static bool peel() {
 //           |     size   6  4  2  1  1  1
 //           6     depth  0  1  2  3  2  1
 //
-// Node 1's word starts as x = 0, d = 1, s = 6 (entries 1 .. 5 free); 3 moves d
+// The root's word starts as x = 0, d = 1, s = 6 (entries 1 .. 5 free); 3 moves d
 // to 5, past its 4 entries, and 2 moves s to 5. Node 3's word, once it is
 // numbered at entry 1, is x = 1, d = 2, s = 5; 5 moves d to 4, and 4 moves s
 // to 4.
@@ -1405,8 +1424,8 @@ static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
-    word[0] = setsOf(1);
-    node[1] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
+    word[0] = setsOf(root);
+    node[root] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
         if (i >= 2 * kAhead) SQDIST_PREFETCH(node + order[i - 2 * kAhead]);
