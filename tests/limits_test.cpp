@@ -61,9 +61,13 @@ std::vector<Tree> rootedTrees(int nodes) {
     }
 }
 
-// The steps of the centroid walk from `entry`: towards the neighbour that holds more than half
-// of the nodes, until none does.
-int walkSteps(const Tree& t, int entry) {
+// The centroid walk from `entry`: towards the neighbour that holds more than half of the nodes,
+// until none does; its steps and the node where it ends.
+struct Walk {
+    int steps, end;
+    bool operator==(const Walk&) const = default;
+};
+Walk centroidWalk(const Tree& t, int entry) {
     const int n = t.size();
     const Tree::Adjacency adj = t.neighbours();
     const treegen::Rooting r = adj.fromRoot(entry);
@@ -74,13 +78,27 @@ int walkSteps(const Tree& t, int entry) {
         int next = -1;
         for (int w : adj[v])
             if (w != r.up[v] && below[w] > n / 2) next = w;
-        if (next < 0) return steps;
+        if (next < 0) return {steps, v};
         v = next;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cases: a tree written with ids, `entry` (where the program's walks start) being id 1.
+// Cases: a tree written with ids, `entry` being id 1.
+//
+// The program lays the whole tree out from wherever its peeling ends, which depends on the ids
+// and on how its chains meet. From the first decomposition step on, though, a component is
+// entered at the neighbour of the centroid just removed, whatever the layout's root. So a row
+// that wants a shape's walks to start at a node of its choice hangs two copies of the shape from
+// a hub, each joined to it at that node: neither copy holds more than half of the nodes, so the
+// hub is the only centroid, and each copy is then a component entered there. (The copy that holds
+// the layout's root, if one does, is laid out as the branch above the hub; the other as a
+// subtree, as layOut orders its children.)
+Tree hung(const Tree& shape, int entry) {
+    Tree t;
+    for (int copy = 0; copy < 2; ++copy) t.graft(0, shape.rerooted(entry));
+    return t;
+}
 
 enum class Ids { Ordered, Random };
 enum class Sets { AllInBoth, Random };
@@ -180,8 +198,8 @@ std::string sideName(const char* constant, const char* side, long long at) {
 // branch of b nodes can sum to, stays below 2^32 (the program's static_asserts hold it there).
 // The worst branch of b nodes is a path hanging from the centroid by its end, every node in both
 // sets: a path of 2b + 1 nodes (entered at an end: one branch above the centroid, one below;
-// entered in the middle: both below) and a spider of three legs of b. The moduli, 2^63 - 1 and an
-// odd prime, do not divide 2^32, whose multiples a 32-bit sum loses.
+// entered in the middle: both below) and a spider of three legs of b, each hung from a hub. The
+// moduli, 2^63 - 1 and an odd prime, do not divide 2^32, whose multiples a 32-bit sum loses.
 void smallBranchRows(std::vector<Row>& rows) {
     const std::pair<const char*, long long> mods[] = {{"ModMax", LLONG_MAX},
                                                       {"ModPrime", kPrime18}};
@@ -193,8 +211,8 @@ void smallBranchRows(std::vector<Row>& rows) {
                                                          int entry) {
                 rows.push_back({side + shape + "_" + modName, Want::Answer, [t, entry, mod] {
                                     Rng rng(7);
-                                    return written(
-                                        caseOf(t, entry, Ids::Ordered, Sets::AllInBoth, mod, rng));
+                                    return written(caseOf(hung(t, entry), 0, Ids::Ordered,
+                                                          Sets::AllInBoth, mod, rng));
                                 }});
             };
             add("PathFromEnd", path(2 * b + 1), 0);
@@ -243,7 +261,7 @@ std::vector<Tree> smallShapes(int nodes, Rng& rng) {
 // shape of kSmallComponent and of one more node hangs from a hub, as a branch below the centroid
 // (entered at its root) and as the branch above one (each shape, entered at some of its nodes,
 // leads to a centroid that holds as many leaves again); then paths and spiders whose branches
-// have as many nodes.
+// have as many nodes, hung from a hub.
 void smallComponentRows(std::vector<Row>& rows) {
     for (int s : {limits.smallComponent, limits.smallComponent + 1}) {
         const std::string side =
@@ -298,11 +316,12 @@ void smallComponentRows(std::vector<Row>& rows) {
             add("AboveCentroid_" + which + "AllInBoth", make, 0, Ids::Ordered, Sets::AllInBoth);
             add("AboveCentroid_" + which + "RandomSets", make, 0, Ids::Random, Sets::Random);
         }
-        auto pathOfTwoBranches = [s] { return path(2 * s + 1); };
-        auto spiderOfThree = [s] { return spider(3, s); };
+        auto pathOfTwoBranches = [s] { return hung(path(2 * s + 1), 0); };
+        auto spiderOfThree = [s] { return hung(spider(3, s), 0); };
+        auto spiderFromLegEnd = [s] { return hung(spider(3, s), s); };
         add("PathFromEnd", pathOfTwoBranches, 0, Ids::Ordered, Sets::AllInBoth);
         add("SpiderFromCentre", spiderOfThree, 0, Ids::Random, Sets::Random);
-        add("SpiderFromLegEnd", spiderOfThree, s, Ids::Ordered, Sets::AllInBoth);
+        add("SpiderFromLegEnd", spiderFromLegEnd, 0, Ids::Ordered, Sets::AllInBoth);
     }
     // and every rooted shape of 2 to 10 nodes, each entered at its root from a hub
     for (Sets sets : {Sets::AllInBoth, Sets::Random})
@@ -321,7 +340,10 @@ void smallComponentRows(std::vector<Row>& rows) {
 // steps, and doubles the jump while it stays on the run (so 2 kJump is the next bound). Paths,
 // caterpillars (a leaf on every spine node; the spine child is laid out first) and brooms whose
 // walk runs one step short of each bound, to it and one past it from the entry node, and a broom
-// whose walk leaves the run for a heavier later child after that many steps.
+// whose walk leaves the run for a heavier later child after that many steps. Only a component of
+// more than kSmallComponent nodes is walked at all: so each tree takes that many leaves more
+// where its walk ends, which leaves the walk as it was (every node on the way holds them too, and
+// none of the end's neighbours holds half), and is hung from a hub at its entry node.
 void jumpRows(std::vector<Row>& rows) {
     const int j = limits.jump;
     const std::pair<int, const char*> walks[] = {
@@ -338,11 +360,15 @@ void jumpRows(std::vector<Row>& rows) {
                                 // steps; each family's walk takes a step for every one or two
                                 // units of its size
                                 for (int size = 1; size <= 4 * (steps + after) + 16; ++size) {
-                                    const Tree t = grow(size);
-                                    if (walkSteps(t, 0) != steps + after) continue;
+                                    Tree t = grow(size);
+                                    const Walk walk = centroidWalk(t, 0);
+                                    if (walk.steps != steps + after) continue;
+                                    t.addLeaves(walk.end, limits.smallComponent);
+                                    if (!(centroidWalk(t, 0) == walk))
+                                        throw std::logic_error("the leaves moved the walk");
                                     Rng rng(static_cast<uint64_t>(steps));
-                                    return written(
-                                        caseOf(t, 0, Ids::Random, Sets::AllInBoth, kPrime18, rng));
+                                    return written(caseOf(hung(t, 0), 0, Ids::Random,
+                                                          Sets::AllInBoth, kPrime18, rng));
                                 }
                                 throw std::logic_error("no tree of the family has that walk");
                             }});
@@ -375,8 +401,8 @@ void jumpRows(std::vector<Row>& rows) {
 
 // kShortRun: a side run of at most kShortRun entries is copied as exactly kShortRun. Caterpillars
 // whose spine nodes carry side subtrees (paths and stars) of one node fewer, as many and one more,
-// entered at the spine's end (so the runs are the sides of the branch above the centroid, the
-// component's span ending right after the root's side run; some twice kSmallComponent nodes, so
+// hung from a hub at the spine's end (so the runs are the sides of the branch above the centroid,
+// the component's span ending right after the root's side run; some twice kSmallComponent nodes, so
 // that it is decomposed) and hung from a hub with 31 spines of lengths from just over
 // kSmallComponent nodes' worth up (so that each is decomposed, and the deeper levels hold
 // components of many lengths).
@@ -403,8 +429,8 @@ void shortRunRows(std::vector<Row>& rows) {
                                 Tree t;
                                 caterpillar(t, 0, 2 * s / (side + 1), side, star);
                                 Rng rng(static_cast<uint64_t>(side));
-                                return written(
-                                    caseOf(t, 0, Ids::Ordered, Sets::AllInBoth, kPrime18, rng));
+                                return written(caseOf(hung(t, 0), 0, Ids::Ordered, Sets::AllInBoth,
+                                                      kPrime18, rng));
                             }});
             // up to 31 spines, as many as the id range holds (a spine node and its side take
             // side + 1 ids)
@@ -585,9 +611,10 @@ void linkLagRows(std::vector<Row>& rows) {
 
 // kLanes: once the peeling has at most kLanes nodes queued, it climbs that many chains side by
 // side, a lane each, a lane ending where its chain meets a node with children still to come (the
-// last chain to arrive climbs on) or node 1. Trees of kLanes and of one more leaves, the first
-// chains through the queue until one ends: spiders with legs of different lengths, entered at the
-// centre and at a leg's end, and a spine of long paths with a leg from every joint.
+// last chain to arrive climbs on) or the last two lanes meet, at the root. Trees of kLanes and of
+// one more leaves, the first chains through the queue until one ends: spiders with legs of
+// different lengths, node 1 at the centre and at a leg's end (a leaf, peeled like any other), and
+// a spine of long paths with a leg from every joint.
 void lanesRows(std::vector<Row>& rows) {
     for (int leaves : {limits.lanes, limits.lanes + 1}) {
         const std::string side =
