@@ -272,19 +272,20 @@ void smallComponentRows(std::vector<Row>& rows) {
             for (const Tree& branch : smallShapes(s, rng)) t.graft(0, branch);
             return t;
         };
-        // Of the shapes from `first` to `last` - 1: each takes 8 parts of 2 s + 1 nodes, and
-        // the shapes that fit the id range go to one file.
+        // The parts from `first` to `last` - 1, a part being one shape entered at one of 8
+        // nodes, of 2 s + 1 nodes: as many as fit the id range go to one file.
         constexpr int kEntries = 8;
         auto aboveCentroid = [s](size_t first, size_t last) {
             Rng rng(static_cast<uint64_t>(s));
             Tree t;
             const std::vector<Tree> shapes = smallShapes(s, rng);
+            size_t at = 0; // the part's number
             for (size_t i = 0; i < shapes.size(); ++i)
                 for (int entry : {0, 1, 2, s / 3, s / 2, s - 2, s - 1,
                                   static_cast<int>(rng() % static_cast<uint64_t>(s))}) {
                     // every shape's random entry is drawn, so that a part is the same in
                     // whichever file it lands
-                    if (i < first || i >= last) continue;
+                    if (const size_t part = at++; part < first || part >= last) continue;
                     // entry joined to the hub, the branch's root to a centroid of s leaves: the
                     // branch with one more node, rerooted at entry
                     Tree part = shapes[i];
@@ -303,15 +304,15 @@ void smallComponentRows(std::vector<Row>& rows) {
         add("BelowHub_AllInBoth", belowHub, 0, Ids::Ordered, Sets::AllInBoth);
         add("BelowHub_RandomSets", belowHub, 0, Ids::Random, Sets::Random);
         Rng countRng(0);
-        const size_t shapeCount = smallShapes(s, countRng).size();
-        const size_t perFile = std::max<size_t>(
-            1, static_cast<size_t>(limits.ids - 1) / (kEntries * (2 * static_cast<size_t>(s) + 1)));
-        for (size_t first = 0; first < shapeCount; first += perFile) {
-            const size_t last = std::min(shapeCount, first + perFile);
+        const size_t partCount = kEntries * smallShapes(s, countRng).size();
+        const size_t perFile = std::max<size_t>(1, static_cast<size_t>(limits.ids - 1) /
+                                                       (2 * static_cast<size_t>(s) + 1));
+        for (size_t first = 0; first < partCount; first += perFile) {
+            const size_t last = std::min(partCount, first + perFile);
             const std::string which =
-                perFile >= shapeCount
+                perFile >= partCount
                     ? ""
-                    : "Shapes" + std::to_string(first) + "To" + std::to_string(last - 1) + "_";
+                    : "Parts" + std::to_string(first) + "To" + std::to_string(last - 1) + "_";
             auto make = [aboveCentroid, first, last] { return aboveCentroid(first, last); };
             add("AboveCentroid_" + which + "AllInBoth", make, 0, Ids::Ordered, Sets::AllInBoth);
             add("AboveCentroid_" + which + "RandomSets", make, 0, Ids::Random, Sets::Random);
