@@ -1472,7 +1472,7 @@ static void layOut() {
 // halves every component: so each doubling of the cutoff saves a full-size
 // tree one level, a copy and a scan of every node. The pass's tables live in
 // the arena (see prefixSums), which has no page of its own to fault in.
-constexpr int32_t kSmallComponent = 2047;
+constexpr int32_t kSmallComponent = 4095;
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
