@@ -1274,8 +1274,8 @@ static void restart() {
 // of the parent and lower the parent's degree) leaves a smaller tree, so
 // peeling leaves until one node is left meets every node after all of its
 // children, hands each one its parent and its size on the way, and ends at the
-// root. Which node that is does not matter to the sum; node 1 is no root of
-// its own, so that the last chains can be climbed from both ends.
+// root. Which node that is does not matter to the sum, so node 1 is peeled like
+// any other leaf, and the last chains can be climbed from both ends.
 
 constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layout prefetch
 

@@ -344,7 +344,7 @@ void smallComponentRows(std::vector<Row>& rows) {
 // whose walk leaves the run for a heavier later child after that many steps. Only a component of
 // more than kSmallComponent nodes is walked at all: so each tree takes that many leaves more
 // where its walk ends, which leaves the walk as it was (every node on the way holds them too, and
-// none of the end's neighbours holds half), and is hung from a hub at its entry node.
+// none of the end's neighbours holds more than half), and is hung from a hub at its entry node.
 void jumpRows(std::vector<Row>& rows) {
     const int j = limits.jump;
     const std::pair<int, const char*> walks[] = {
