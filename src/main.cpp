@@ -110,6 +110,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+// On Linux a pipe's bytes can be kept while they are read (tee), so that the
+// fast reader takes pipes and FIFOs too; elsewhere they go to the careful
+// reader alone.
+#if defined(SQDIST_POSIX) && defined(__linux__) && defined(SPLICE_F_NONBLOCK) &&                   \
+    defined(F_SETPIPE_SZ)
+#define SQDIST_KEEP_STREAMS 1
+#include <poll.h>
+#include <sys/ioctl.h>
+#endif
 #ifndef SQDIST_VERSION
 #define SQDIST_VERSION "unversioned" // a build without CMake, which passes the version
 #endif
@@ -232,6 +241,14 @@ static_assert(sizeof(int32_t) * 2 * kMaxId <= kLevelBytes, "the edges of a fores
 // the node words' region for its odd levels. At load they are zeros, so that
 // a single file pays for no clearing.
 static bool tablesDirty;
+
+// Forgets the test case: the counts, the sum, the edges, and the tables once a
+// reading has filled them.
+static void forgetTestCase() {
+    n = m = k = 0, mod = 0, ans = 0, ne = 0;
+    if (tablesDirty) memset(node, 0, kNodeBytes), memset(inSets, 0, kSetBytes);
+    tablesDirty = false;
+}
 // With at most kSparseEnds edge ends, the peeling finds the first leaves among
 // them rather than among all M ids (see peel), and the readers keep them.
 constexpr int32_t kSparseEnds = M / 8;
@@ -341,8 +358,103 @@ static bool openInput() {
 #endif
 }
 
+// A pipe or a FIFO cannot be read twice, so what the fast reader takes from
+// one is kept, should the careful reader have to read it again: tee() hands
+// the bytes waiting in the stream to a keeping pipe as well, as references to
+// the same pages rather than a copy, and then they are read as usual. The
+// careful reader reads the keeping pipes first, in order, then goes on with the
+// stream. At most kKeepBytes of a stream are kept: the fast reader gives up on
+// a longer one, which the careful reader then takes from its start. The pipes
+// hold up to kKeepPipes * kKeepPipeBytes, room for kKeepBytes even when every
+// tee leaves a page of its last keeping pipe part empty (a tee of a chunk fills
+// at most kChunk / 4096 + 1 pages). Their pages are the kernel's: they count
+// for no process's memory, and nothing is left behind whatever ends the run.
+// Of an input that is neither a regular file nor a kept stream nothing can be
+// read again: it goes to the careful reader alone.
+constexpr u64 kKeepBytes = u64{8} << 20;
+constexpr int kKeepPipeBytes = 1 << 20; // the most an unprivileged process may give a pipe
+constexpr int kKeepPipes = 10;
+static_assert(u64{kKeepPipes - 1} * kKeepPipeBytes * 16 / 17 >= kKeepBytes,
+              "the pipes hold kKeepBytes however the tees fill their pages");
+enum class Rereading { kNo, kSeek, kReplay };
+static Rereading rereading;
+static int64_t inputStart; // the offset where the reading started, for kSeek
+static bool keepGaveUp;    // nothing more of the stream could be kept: the fast reader gave up
+#ifdef SQDIST_KEEP_STREAMS
+static int keepEnd[kKeepPipes][2]; // the keeping pipes' read and write ends
+static int keepPipes;              // how many are open
+static int replayAt = -1;          // the keeping pipe the careful reader reads, -1 none
+static u64 keptBytes;
+
+static bool openKeepPipe() {
+    if (keepPipes == kKeepPipes || pipe2(keepEnd[keepPipes], O_CLOEXEC) != 0) return false;
+    // Only a wish: a pipe that stays smaller fills sooner, and the fast reader
+    // gives up sooner.
+    (void)fcntl(keepEnd[keepPipes][1], F_SETPIPE_SZ, kKeepPipeBytes);
+    ++keepPipes;
+    return true;
+}
+
+// Reads up to `want` bytes of the stream and keeps them: how many, 0 at its
+// end, -1 on an error, or kCannotKeep (and keepGaveUp) once nothing more can be
+// kept. Once kKeepBytes are kept, only the stream's end can still be read.
+constexpr std::ptrdiff_t kCannotKeep = -2;
+static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
+    want = static_cast<size_t>(std::min<u64>(want, kKeepBytes - keptBytes));
+    bool waited = false;
+    for (;;) {
+        if (keepPipes == 0 && !openKeepPipe()) break;
+        pollfd ready{fd, POLLIN, 0};
+        if (want == 0) {
+            // Full: the stream's end is a hang-up with nothing left in it.
+            int unread = 0;
+            if (poll(&ready, 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            if (ioctl(fd, FIONREAD, &unread) == 0 && unread == 0) return 0;
+            break;
+        }
+        const ssize_t got = tee(fd, keepEnd[keepPipes - 1][1], want, SPLICE_F_NONBLOCK);
+        if (got > 0) {
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t part = read(fd, to + done, static_cast<size_t>(got - done));
+                if (part < 0 && errno == EINTR) continue;
+                if (part <= 0) return -1; // the bytes just seen cannot be gone
+                done += part;
+            }
+            keptBytes += static_cast<u64>(got);
+            return got;
+        }
+        if (got == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) break; // no tee here: keep nothing
+        // The stream is empty for now, or the keeping pipe is full: the same
+        // answer after the stream has something to read means the latter.
+        if (!waited) {
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+            waited = true;
+        } else if (openKeepPipe()) {
+            waited = false;
+        } else {
+            break;
+        }
+    }
+    keepGaveUp = true;
+    return kCannotKeep;
+}
+
+static void closeKeepPipes() {
+    for (int i = 0; i < keepPipes; ++i) {
+        close(keepEnd[i][0]);
+        if (keepEnd[i][1] >= 0) close(keepEnd[i][1]);
+    }
+    keepPipes = 0, replayAt = -1, keptBytes = 0;
+}
+#endif
+
 // Closes the input unless it is standard input, which stays open for a later
-// "-" (that then reads whatever is left of it).
+// "-" (that then reads whatever is left of it), and whatever kept it.
 static void closeInput() {
 #if defined(SQDIST_POSIX)
     if (!fromStdin && fd >= 0) close(fd);
@@ -354,31 +466,49 @@ static void closeInput() {
     if (!fromStdin && file != nullptr) std::fclose(file);
     file = nullptr;
 #endif
+#ifdef SQDIST_KEEP_STREAMS
+    closeKeepPipes();
+#endif
+    rereading = Rereading::kNo, keepGaveUp = false;
 }
 
-// Whether the input can be read a second time from its start: a regular file,
-// not a pipe or a terminal. Its start is where the reading starts, which for
-// standard input redirected from a file need not be the file's first byte.
-static int64_t inputStart;
-static bool inputRereadable() {
+// Finds out whether the input can be read a second time from where its
+// reading starts: a regular file by seeking back there (for standard input
+// redirected from a file that need not be its first byte), a pipe or a FIFO by
+// keeping what is read of it. The fast reader reads nothing else.
+static void findRereading() {
+    rereading = Rereading::kNo;
 #if defined(SQDIST_POSIX)
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (fstat(fd, &st) != 0) return;
+#ifdef SQDIST_KEEP_STREAMS
+    if (S_ISFIFO(st.st_mode)) rereading = Rereading::kReplay;
+#endif
+    if (!S_ISREG(st.st_mode)) return;
     inputStart = lseek(fd, 0, SEEK_CUR);
 #elif defined(SQDIST_WINDOWS)
     struct _stat64 st {};
-    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return false;
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return;
     inputStart = _lseeki64(fd, 0, SEEK_CUR);
 #else
     inputStart = std::ftell(file);
     if (inputStart < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
         std::fseek(file, inputStart, SEEK_SET) != 0)
-        return false;
+        return;
 #endif
-    return inputStart >= 0;
+    if (inputStart >= 0) rereading = Rereading::kSeek;
 }
 
+// Goes back to where the reading started: seeks, or replays what was kept.
 static bool rewindInput() {
+#ifdef SQDIST_KEEP_STREAMS
+    if (rereading == Rereading::kReplay) {
+        // With the write ends closed, a keeping pipe reads as ended once empty.
+        for (int i = 0; i < keepPipes; ++i) close(keepEnd[i][1]), keepEnd[i][1] = -1;
+        replayAt = 0;
+        return true;
+    }
+#endif
 #if defined(SQDIST_POSIX)
     return lseek(fd, inputStart, SEEK_SET) == inputStart;
 #elif defined(SQDIST_WINDOWS)
@@ -388,9 +518,20 @@ static bool rewindInput() {
 #endif
 }
 
-// Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error.
+// Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error
+// (or kCannotKeep, see keepAndRead).
 static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
 #if defined(SQDIST_POSIX)
+#ifdef SQDIST_KEEP_STREAMS
+    if (rereading == Rereading::kReplay && replayAt < 0) return keepAndRead(to, want);
+    while (replayAt >= 0 && replayAt < keepPipes) {
+        ssize_t got;
+        do got = read(keepEnd[replayAt][0], to, want);
+        while (got < 0 && errno == EINTR);
+        if (got != 0) return got;
+        ++replayAt;
+    }
+#endif
     ssize_t got;
     do got = read(fd, to, want);
     while (got < 0 && errno == EINTR);
@@ -493,6 +634,31 @@ static int64_t tokLine, tokCol;
 static char carry[kShown + 1];
 static size_t carryLen;
 static bool inToken;
+
+// How many numbers the file has given so far, and how many the header asks
+// for (-1 until the header has been read), for the message at an early end.
+static int64_t numbersRead, numbersAsked = -1;
+
+#ifdef SQDIST_CHECK_FAST_PATH
+// A build for the tests only: the longest token the careful reader has read,
+// so that main can tell a valid file that the fast reader should have taken:
+// one whose tokens are all at most kPromisedToken bytes long.
+static u64 longestToken;
+constexpr size_t kPromisedToken = 64;
+#endif
+
+// Forgets the careful reader's place: back to the first byte of the first
+// line, with no token begun and no number read.
+static void forgetCarefulReader() {
+    pos = len = 0, base = 0, ended = false;
+    line = 1, lineStart = 0;
+    tokStart = 0, tokLine = tokCol = 0, carryLen = 0, inToken = false;
+    numbersRead = 0, numbersAsked = -1;
+#ifdef SQDIST_CHECK_FAST_PATH
+    longestToken = 0;
+#endif
+    buf[0] = 0; // the sentinel of the empty buffer
+}
 
 // The six whitespace bytes: space, tab, line feed, vertical tab, form feed,
 // carriage return.
@@ -627,10 +793,6 @@ static bool tokenHasNul() {
     die(where, "%s", msg);
 }
 
-// How many numbers the file has given so far, and how many the header asks
-// for (-1 until the header has been read), for the message at an early end.
-static int64_t numbersRead, numbersAsked = -1;
-
 [[noreturn]] static void dieAtEnd(Field f, int64_t i, int64_t total) {
     tokLine = line, tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
     const char* const plural = numbersRead == 1 ? "" : "s";
@@ -642,14 +804,6 @@ static int64_t numbersRead, numbersAsked = -1;
                describe(f, i, total), static_cast<long long>(numbersAsked),
                static_cast<long long>(numbersRead));
 }
-
-#ifdef SQDIST_CHECK_FAST_PATH
-// A build for the tests only: the longest token the careful reader has read,
-// so that main can tell a valid file that the fast reader should have taken:
-// one whose tokens are all at most kPromisedToken bytes long.
-static u64 longestToken;
-constexpr size_t kPromisedToken = 64;
-#endif
 
 // Reads one integer token. Returns false when its value does not fit in signed
 // 64 bits (the caller names the field's range); a token that is not an integer
@@ -858,6 +1012,26 @@ static_assert(kMaxToken >= kPromisedToken, "the fast reader takes every token it
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
+// The block being taken apart: where it starts in buf, its whitespace bits,
+// whether it holds only whitespace and digits, and the starts of the tokens in
+// it not yet taken. A token starts at every byte that is not whitespace and
+// follows one that is, so the starts of a whole block come out of its
+// whitespace bits at once.
+static size_t blockAt;         // where in buf the next block starts
+static bool afterSpace = true; // whether the byte before blockAt is whitespace
+static size_t curAt;
+static u64 curSpaces, curStarts;
+static int curQuick;   // the longest token taken from one load: kLoadBytes in a plain block, else 0
+static bool fastEnded; // the file ended where a token was looked for
+
+// Forgets the fast reader's place: an empty window, and the next block the
+// first of the file, which whitespace precedes.
+static void forgetFastReader() {
+    lim = 0, hidden = 0;
+    blockAt = 0, afterSpace = true;
+    curAt = 0, curSpaces = curStarts = 0, curQuick = 0, fastEnded = false;
+}
+
 // Reads the next chunk behind the bytes of a token that the last one cut; false
 // when that token is too long to be one the fast reader takes, or on a read
 // error (which the careful reader then meets and reports). A UTF-8 byte order
@@ -868,11 +1042,14 @@ static bool fastRefill(bool first) {
     const size_t cut = len - lim;
     if (cut > kMaxToken) return false;
     memmove(buf, buf + lim, cut);
-    const std::ptrdiff_t got = readInput(buf + cut, kChunk - cut);
-    if (got < 0) return false;
+    len = cut;
+    do { // a stream may hand over fewer bytes than a byte order mark has
+        const std::ptrdiff_t got = readInput(buf + len, kChunk - len);
+        if (got < 0) return false;
+        len += static_cast<size_t>(got);
+        ended = got == 0;
+    } while (first && len < 3 && !ended);
     pos = 0;
-    len = cut + static_cast<size_t>(got);
-    ended = got == 0;
     if (first && len >= 3 && memcmp(buf, "\xef\xbb\xbf", 3) == 0) memset(buf, ' ', 3);
     lim = len;
     if (!ended)
@@ -1058,18 +1235,6 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
 }
 #endif
 
-// The block being taken apart: where it starts in buf, its whitespace bits,
-// whether it holds only whitespace and digits, and the starts of the tokens in
-// it not yet taken. A token starts at every byte that is not whitespace and
-// follows one that is, so the starts of a whole block come out of its
-// whitespace bits at once.
-static size_t blockAt;         // where in buf the next block starts
-static bool afterSpace = true; // whether the byte before blockAt is whitespace
-static size_t curAt;
-static u64 curSpaces, curStarts;
-static int curQuick;   // the longest token taken from one load: kLoadBytes in a plain block, else 0
-static bool fastEnded; // the file ended where a token was looked for
-
 // Moves to the next block that starts a token, refilling the buffer when its
 // window is used up; false at the end of the file or when it cannot go on.
 // kWide: with the AVX2 copy's classify.
@@ -1237,31 +1402,6 @@ SQDIST_AVX2_TARGET static bool readFastAvx2() {
 }
 #endif
 static bool (*readFast)(); // the copy for this CPU
-
-// Forgets whatever a reader took in: the test case, the tables the readers
-// fill, and both readers' place in the file.
-static void forgetInput() {
-    pos = len = 0, base = 0, ended = false;
-    line = 1, lineStart = 0, carryLen = 0, inToken = false;
-    tokStart = 0, tokLine = tokCol = 0;
-    numbersRead = 0, numbersAsked = -1;
-#ifdef SQDIST_CHECK_FAST_PATH
-    longestToken = 0;
-#endif
-    lim = 0, hidden = 0, blockAt = 0, afterSpace = true;
-    curAt = 0, curSpaces = curStarts = 0, curQuick = 0, fastEnded = false;
-    buf[0] = 0;
-    n = m = k = 0, mod = 0, ne = 0;
-    if (tablesDirty) memset(node, 0, kNodeBytes), memset(inSets, 0, kSetBytes);
-    tablesDirty = false;
-}
-
-// For the careful reader to start afresh where the fast one gave up.
-static void restart() {
-    if (!rewindInput()) die(inputName, "cannot read: %s", strerror(errno));
-    forgetInput();
-    tablesDirty = true; // by the careful reader now
-}
 
 // ---------------------------------------------------------------------------------------------
 // Laying out the tree.
@@ -2008,11 +2148,30 @@ static int takeArguments(int argc, char** argv) {
     return files;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The reset between files. Each section forgets what a file left in it with a
+// reset of its own, beside its state: so nothing of one file reaches the next,
+// and the careful reader, when the fast one gives up, starts on a clean slate
+// at the input's start.
+
+static void forgetReading() {
+    forgetCarefulReader();
+    forgetFastReader();
+    forgetTestCase();
+}
+
+// For the careful reader to start afresh where the fast one gave up.
+static void restart() {
+    if (!rewindInput()) die(inputName, "cannot read: %s", strerror(errno));
+    forgetReading();
+    tablesDirty = true; // by the careful reader now
+}
+
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is one of several, named in its line.
 static bool answer(const char* path, bool named) {
-    forgetInput(), ans = 0;
+    forgetReading();
     tablesDirty = true;
     inputPath = path;
     fromStdin = strcmp(path, "-") == 0;
@@ -2027,13 +2186,14 @@ static bool answer(const char* path, bool named) {
     // "cannot read", as a read of it fails on POSIX.
     if (!openInput())
         die(inputName, errno == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(errno));
-    // The fast reader needs a file it can read a second time.
-    const bool rereadable = inputRereadable();
+    // The fast reader needs an input that can be read a second time.
+    findRereading();
+    const bool rereadable = rereading != Rereading::kNo;
     if (!rereadable || !readFast() || !peel()) {
         if (rereadable) restart();
         readCarefully();
 #ifdef SQDIST_CHECK_FAST_PATH
-        if (rereadable && longestToken <= kPromisedToken)
+        if (rereadable && !keepGaveUp && longestToken <= kPromisedToken)
             die(inputName, "internal: the fast reader gave up on a valid file");
 #endif
         peel(); // a tree now: the careful reader has rejected anything else
