@@ -31,6 +31,18 @@
 // answer alone, each the oracle's. The baseline and the yardstick take no part: a read-only pass
 // over one file says nothing about the cost of a process per file.
 //
+// Between the shapes and the batch come the pipe rows (pipe:random, pipe:deep-8,
+// pipe:random-1000; --shape pipe runs them all), since generated cases are often piped straight
+// into `sqdist -`. Each times, in pairs whose first side alternates, the shape's file through a
+// pipe against the same file read as a file. Through the pipe, a forked writer (no exec: it
+// copies the file in 128 KiB reads and writes, as `cat .2.in |` does) feeds a pipe that
+// `sqdist -` reads as its stdin, the two running at once. From the file, the same writer copies
+// the same bytes to /dev/null and is reaped, and then `sqdist .2.in` runs. Both sides pay for the
+// writer, so their ratio (median of the per-pair ratios pipe/file) is what reading through the
+// pipe costs sqdist. A side's time spans the writer's fork to the reaping of both; with --cpu
+// the writer is pinned to the same CPU as sqdist, as a pipeline on a busy machine shares one.
+// Every run's answer must be the oracle's; peak memory is sqdist's ru_maxrss, not the writer's.
+//
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
 // generated in a short-lived child process, and this process stays small while it launches.
@@ -41,6 +53,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,6 +175,23 @@ const ShapeCase kCases[] = {
     {"plus-signs", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::PlusSigns},
     {"leading-zeros", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::LeadingZeros},
 };
+
+// The pipe rows: a shape's file as `cat .2.in | sqdist -` hands it over, timed against the same
+// file read as a file. Each names the shape whose file it pipes.
+struct PipeCase {
+    const char* label;
+    const char* shape;
+};
+const PipeCase kPipeCases[] = {
+    {"pipe:random", "random"},
+    {"pipe:deep-8", "deep-8"},
+    {"pipe:random-1000", "random-1000"},
+};
+constexpr const char* kPipeAll = "pipe"; // --shape name for every pipe row
+
+// The pipe rows' writer moves the file in pieces of this size, as cat does (coreutils reads and
+// writes 128 KiB at a time).
+constexpr size_t kCopyChunk = 128 * 1024;
 
 // The batch: many small files, answered by one process or by one process each.
 constexpr const char* kBatchLabel = "batch";
@@ -340,9 +370,10 @@ double nowMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Runs exe with `args` in cwd and keeps the first outCap bytes of its stdout.
+// Runs exe with `args` in cwd and keeps the first outCap bytes of its stdout. Its stdin is
+// /dev/null, or the descriptor `in` when one is given (the read end of a pipe rows' pipe).
 Run runOnce(const std::string& exe, const std::string& cwd, int cpu,
-            const std::vector<std::string>& args = {}, size_t outCap = 4096) {
+            const std::vector<std::string>& args = {}, size_t outCap = 4096, int in = -1) {
     Run r;
     // Built before the fork: the child may not allocate.
     std::vector<char*> argv;
@@ -368,8 +399,12 @@ Run runOnce(const std::string& exe, const std::string& cwd, int cpu,
             CPU_SET(cpu, &set);
             sched_setaffinity(0, sizeof set, &set);
         }
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) dup2(devnull, 0);
+        if (in >= 0) {
+            dup2(in, 0);
+        } else {
+            int devnull = open("/dev/null", O_RDONLY);
+            if (devnull >= 0) dup2(devnull, 0);
+        }
         dup2(fds[1], 1);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         execv(exe.c_str(), argv.data());
@@ -395,6 +430,50 @@ Run runOnce(const std::string& exe, const std::string& cwd, int cpu,
     r.ms = t1 - t0;
     r.maxrssKiB = ru.ru_maxrss;
     return r;
+}
+
+// The writer children's buffer. Static, and touched only in a writer child after its fork:
+// the harness itself never touches it, so none of it is ever in the anonymous memory a child
+// inherits (see the top of the file).
+char copyBuffer[kCopyChunk];
+
+// How a writer child ends. A reader may stop before the end of the file (sqdist never reads
+// past the last id of set Q), and then the writer dies of SIGPIPE, or, when SIGPIPE is ignored,
+// exits with kWriterReaderGone.
+constexpr int kWriterCannotRead = 1;
+constexpr int kWriterReaderGone = 2;
+constexpr int kWriterCannotWrite = 3;
+
+// The body of a writer child: copies the file at `path` to `to` as `cat path` does, in read and
+// write calls of kCopyChunk bytes, and exits 0 once every byte is out. It never execs, so it
+// first closes every descriptor of the harness's it holds but `to`: one that held the read end
+// of its own pipe would keep a reader that has stopped from ending it with EPIPE, and one that
+// held sqdist's stdout would hold back the end of sqdist's output. Only async-signal-safe calls.
+[[noreturn]] void copyAndExit(const char* path, int to, const int* others, size_t count, int cpu) {
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(static_cast<size_t>(cpu), &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (others[i] >= 0 && others[i] != to) close(others[i]);
+    const int from = open(path, O_RDONLY | O_CLOEXEC);
+    if (from < 0) _exit(kWriterCannotRead);
+    for (;;) {
+        const ssize_t got = read(from, copyBuffer, sizeof copyBuffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) _exit(kWriterCannotRead);
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = write(to, copyBuffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0 && errno == EPIPE) _exit(kWriterReaderGone);
+            if (put <= 0) _exit(kWriterCannotWrite);
+            done += put;
+        }
+    }
+    _exit(0);
 }
 
 std::string describeStatus(int status) {
@@ -461,16 +540,22 @@ void usage(FILE* to, const char* argv0) {
         "                     the batch takes one untimed round unless N is 0\n"
         "  --batch-rounds N   timed rounds of the batch (default %d): one run of sqdist on\n"
         "                     its %d files and %d runs of sqdist on one file each\n"
-        "  --cpu K            pin every timed program to CPU K\n"
+        "  --cpu K            pin every timed program to CPU K (in the pipe rows the\n"
+        "                     writer too)\n"
         "  --dir DIR          where the generated inputs and the oracle's answers go\n"
         "                     (default %s)\n"
-        "  --shape NAME       run only this shape (repeatable); 'batch' is the batch,\n"
-        "                     which runs after the shapes unless --shape leaves it out:",
+        "  --shape NAME       run only this shape (repeatable); a 'pipe:' name is a pipe\n"
+        "                     row (that shape's file piped into `sqdist -`, against the\n"
+        "                     same file read as a file), 'pipe' every pipe row, 'batch' the\n"
+        "                     batch; the pipe rows and then the batch run after the shapes\n"
+        "                     unless --shape leaves them out:",
         argv0, kBatchRounds, kBatchFiles, kBatchFiles, BENCH_DATA_DIR);
     // the names as a filled paragraph under the option's text
     int column = 90;
     std::vector<const char*> names;
     for (const ShapeCase& sc : kCases) names.push_back(sc.label);
+    for (const PipeCase& pc : kPipeCases) names.push_back(pc.label);
+    names.push_back(kPipeAll);
     names.push_back(kBatchLabel);
     for (const char* label : names) {
         const int width = 1 + static_cast<int>(std::strlen(label));
@@ -753,6 +838,200 @@ BatchRow benchBatch(const Options& o) {
     return row;
 }
 
+// One side of a pipe row's pair: the writer child and sqdist, timed together.
+struct PipedRun {
+    Run sq; // sqdist's run; its ms is the whole side's, from the writer's fork on
+    bool writerLaunched = false;
+    int writerStatus = 0; // as from waitpid
+};
+
+// One side of a pipe row's pair, in cwd (the shape's directory). Through the pipe, a writer
+// child copies .2.in into a pipe and `sqdist -` reads that pipe as its stdin, the two running at
+// once, as in `cat .2.in | sqdist -`. From the file, the same writer copies the same bytes to
+// /dev/null and is reaped before `sqdist .2.in` starts: this side pays for the writer too, so the
+// ratio of the two is what reading through the pipe costs sqdist. Both times span the writer's
+// fork to the reaping of the later of the two; sq.maxrssKiB is sqdist's alone (wait4 on its pid,
+// and the writer is not its parent).
+PipedRun runPiped(const std::string& exe, const std::string& cwd, int cpu, bool throughPipe) {
+    PipedRun p;
+    // Built before the fork: the child may not allocate.
+    const std::string path = cwd + "/.2.in";
+    const std::vector<std::string> args = {throughPipe ? "-" : ".2.in"};
+    int data[2] = {-1, -1}; // the pipe, or [1] alone: /dev/null
+    if (throughPipe) {
+        if (pipe2(data, O_CLOEXEC) != 0) return p;
+    } else {
+        data[1] = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (data[1] < 0) return p;
+    }
+    auto reap = [&](pid_t pid) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        p.writerLaunched = true;
+        p.writerStatus = status;
+    };
+    const double t0 = nowMs();
+    const pid_t writer = fork();
+    if (writer < 0) {
+        for (int fd : data)
+            if (fd >= 0) close(fd);
+        return p;
+    }
+    if (writer == 0) copyAndExit(path.c_str(), data[1], data, 2, cpu);
+    // sqdist's stdin ends only once no write end is left open but the writer's.
+    close(data[1]);
+    if (throughPipe) {
+        p.sq = runOnce(exe, cwd, cpu, args, 4096, data[0]);
+        // A writer still blocked on a full pipe now gets EPIPE and ends.
+        close(data[0]);
+        reap(writer);
+    } else {
+        reap(writer);
+        p.sq = runOnce(exe, cwd, cpu, args);
+    }
+    p.sq.ms = nowMs() - t0;
+    return p;
+}
+
+// Why a pipe row's writer did not do its part; empty when it did. Through the pipe, a writer
+// ended by a reader that stopped before the end of the file did its part: the reader's own
+// check then says whether that reader answered right.
+std::string writerFault(const PipedRun& p, bool throughPipe) {
+    if (!p.writerLaunched) return "could not launch";
+    const int s = p.writerStatus;
+    if (WIFEXITED(s) && WEXITSTATUS(s) == 0) return {};
+    const bool readerGone = (WIFSIGNALED(s) && WTERMSIG(s) == SIGPIPE) ||
+                            (WIFEXITED(s) && WEXITSTATUS(s) == kWriterReaderGone);
+    if (readerGone) return throughPipe ? "" : "write to /dev/null failed with EPIPE";
+    if (WIFEXITED(s) && WEXITSTATUS(s) == kWriterCannotRead) return "cannot read .2.in";
+    if (WIFEXITED(s) && WEXITSTATUS(s) == kWriterCannotWrite) return "write failed";
+    return describeStatus(s);
+}
+
+struct PipeRow {
+    const char* label;
+    double pipeMs = 0, fileMs = 0; // medians: through the pipe, from the file
+    double ratio = 0;              // pipe / file
+    double pipeMiB = 0, fileMiB = 0;
+    std::string answer;
+    std::string verdict;
+};
+
+PipeRow benchPipe(const PipeCase& pc, const ShapeCase& sc, const Options& o) {
+    const std::string cwd = o.dir + "/" + sc.label;
+    struct Side {
+        const char* who;
+        bool throughPipe;
+        std::string firstOut, why;
+        std::vector<double> ms;
+        long maxrssKiB = 0;
+    };
+    Side sides[2] = {{"sqdist - (pipe)", true, {}, {}, {}},
+                     {"sqdist .2.in (file)", false, {}, {}, {}}};
+    Side& pipe = sides[0];
+    Side& file = sides[1];
+    auto runSide = [&](Side& side, bool timed) {
+        const PipedRun p = runPiped(o.sqdist, cwd, o.cpu, side.throughPipe);
+        if (side.why.empty())
+            if (std::string f = writerFault(p, side.throughPipe); !f.empty())
+                side.why = std::string(side.who) + ": writer: " + f;
+        check(p.sq, side.who, side.firstOut, side.why);
+        if (!timed) return;
+        side.ms.push_back(p.sq.ms);
+        side.maxrssKiB = std::max(side.maxrssKiB, p.sq.maxrssKiB);
+    };
+
+    for (int i = 0; i < o.warmups; ++i)
+        for (Side& side : sides) runSide(side, false);
+    // As for the shapes: the side that goes first alternates from pair to pair.
+    std::vector<double> ratios;
+    for (int i = 0; i < o.pairs; ++i) {
+        for (size_t k = 0; k < 2; ++k) runSide(sides[(static_cast<size_t>(i) + k) % 2], true);
+        ratios.push_back(pipe.ms.back() / file.ms.back());
+        if (o.raw)
+            std::printf("%s round %d: pipe %.2f ms, file %.2f ms\n", pc.label, i, pipe.ms.back(),
+                        file.ms.back());
+    }
+
+    PipeRow row{};
+    row.label = pc.label;
+    row.pipeMs = median(pipe.ms);
+    row.fileMs = median(file.ms);
+    row.ratio = median(ratios);
+    row.pipeMiB = static_cast<double>(pipe.maxrssKiB) / 1024;
+    row.fileMiB = static_cast<double>(file.maxrssKiB) / 1024;
+    if (!pipe.firstOut.empty()) row.answer = pipe.firstOut.substr(0, pipe.firstOut.size() - 1);
+
+    const std::string want = readLine(cwd + "/expected");
+    const std::string closed = expectedAnswer(sc);
+    const std::string why = pipe.why.empty() ? file.why : pipe.why;
+    if (!why.empty()) {
+        row.verdict = "FAIL " + why;
+    } else if (want.empty()) {
+        row.verdict = "FAIL no oracle answer in " + cwd + "/expected";
+    } else if (row.answer != want) {
+        row.verdict = "FAIL the linear oracle gives " + want;
+    } else if (file.firstOut != pipe.firstOut) {
+        row.verdict =
+            std::string("FAIL ") + file.who + " printed \"" + printable(file.firstOut) + "\"";
+    } else if (!closed.empty() && closed != want) {
+        row.verdict = "FAIL the closed form gives " + closed + ", the oracle " + want;
+    } else {
+        row.verdict = closed.empty() ? "ok: = linear oracle" : "ok: = linear oracle = closed form";
+    }
+    return row;
+}
+// Prints each row's answer and verdict, one line a row; true when every verdict is ok.
+template <typename Rows> bool printVerdicts(const Rows& rows) {
+    bool allOk = true;
+    for (const auto& r : rows) {
+        std::printf("  %-19s %-19s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
+                    r.verdict.c_str());
+        allOk = allOk && r.verdict.rfind("ok", 0) == 0;
+    }
+    return allOk;
+}
+
+// Times the selected pipe rows and prints their table and verdicts; true when all are ok.
+bool runPipes(const std::vector<const PipeCase*>& pipes, const Options& o, bool afterShapes) {
+    std::vector<const ShapeCase*> shapes;
+    for (const PipeCase* pc : pipes)
+        for (const ShapeCase& sc : kCases)
+            if (std::strcmp(sc.label, pc->shape) == 0) shapes.push_back(&sc);
+
+    if (afterShapes) std::printf("\n");
+    const std::string pinned =
+        o.cpu >= 0 ? ", the writer and sqdist both pinned to CPU " + std::to_string(o.cpu) : "";
+    std::printf("pipe rows: %d warm-ups of each side, then %d pipe/file pairs per row, the order "
+                "rotated each time%s\n",
+                o.warmups, o.pairs, pinned.c_str());
+    std::printf("  pipe = a forked writer copies %s/<shape>/.2.in into a pipe in %zu KiB reads "
+                "and writes, as `cat .2.in |` does, while `sqdist -` reads the pipe as its stdin\n",
+                o.dir.c_str(), kCopyChunk / 1024);
+    std::printf("  file = the same writer copies the same bytes to /dev/null and is reaped, then "
+                "`sqdist .2.in` runs there\n");
+    std::printf("  ms = median over the pairs of the wall clock from the writer's fork until both "
+                "are reaped; ratio = median over the pairs of pipe ms / file ms in the same pair; "
+                "peak RSS = max ru_maxrss of sqdist (not of the writer) over the timed runs\n\n");
+    std::fflush(stdout);
+    std::vector<PipeRow> rows;
+    for (size_t i = 0; i < pipes.size(); ++i) rows.push_back(benchPipe(*pipes[i], *shapes[i], o));
+
+    std::printf("| %-19s | %9s | %11s | %6s | %10s | %12s |\n", "pipe row", "pipe ms", "file ms",
+                "ratio", "pipe MiB", "file MiB");
+    std::printf(
+        "|---------------------|-----------|-------------|--------|------------|--------------|\n");
+    for (const PipeRow& r : rows)
+        std::printf("| %-19s | %9.2f | %11.2f | %6.2f | %10.1f | %12.1f |\n", r.label, r.pipeMs,
+                    r.fileMs, r.ratio, r.pipeMiB, r.fileMiB);
+    std::printf("\npipe rows' output (ok: every writer copied the whole file, or through the pipe "
+                "was ended by sqdist's leaving before its end, every sqdist run exited 0 with one "
+                "line, the same line every time through the pipe and from the file, and it is the "
+                "linear oracle's answer):\n");
+    return printVerdicts(rows);
+}
+
 // Times every selected shape and prints the table and the verdicts; true when all are ok.
 bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, bool yard) {
     std::vector<Row> rows;
@@ -777,13 +1056,7 @@ bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, boo
     std::printf("\nsqdist output per shape (ok: every run of every program exited 0 with one "
                 "line, each program printed the same line every time, and sqdist's is the linear "
                 "oracle's answer, and the closed form's where the shape has one):\n");
-    bool allOk = true;
-    for (const Row& r : rows) {
-        std::printf("  %-19s %-19s %s\n", r.label, r.answer.empty() ? "-" : r.answer.c_str(),
-                    r.verdict.c_str());
-        allOk = allOk && r.verdict.rfind("ok", 0) == 0;
-    }
-    return allOk;
+    return printVerdicts(rows);
 }
 
 // Times the batch and prints its table and verdict; true when it is ok.
@@ -830,14 +1103,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // Every name given must be a shape or the batch; with none given, everything runs.
+    // Every name given must be a shape, a pipe row, 'pipe' or the batch; with none given,
+    // everything runs.
     auto selected = [&](const char* label) {
         return o.only.empty() || std::find(o.only.begin(), o.only.end(), label) != o.only.end();
     };
     for (const std::string& name : o.only) {
-        if (name != kBatchLabel &&
+        if (name != kBatchLabel && name != kPipeAll &&
             std::none_of(std::begin(kCases), std::end(kCases),
-                         [&](const ShapeCase& sc) { return name == sc.label; })) {
+                         [&](const ShapeCase& sc) { return name == sc.label; }) &&
+            std::none_of(std::begin(kPipeCases), std::end(kPipeCases),
+                         [&](const PipeCase& pc) { return name == pc.label; })) {
             std::fprintf(stderr, "unknown shape: %s\n", name.c_str());
             usage(stderr, argv[0]);
             return 2;
@@ -846,7 +1122,18 @@ int main(int argc, char** argv) {
     std::vector<const ShapeCase*> cases;
     for (const ShapeCase& sc : kCases)
         if (selected(sc.label)) cases.push_back(&sc);
+    std::vector<const PipeCase*> pipeCases;
+    for (const PipeCase& pc : kPipeCases)
+        if (selected(pc.label) || selected(kPipeAll)) pipeCases.push_back(&pc);
+    // The files to write: the selected shapes', and those the selected pipe rows pipe.
+    std::vector<const ShapeCase*> inputs;
+    for (const ShapeCase& sc : kCases)
+        if (selected(sc.label) ||
+            std::any_of(pipeCases.begin(), pipeCases.end(),
+                        [&](const PipeCase* pc) { return std::strcmp(pc->shape, sc.label) == 0; }))
+            inputs.push_back(&sc);
     const bool shapes = !cases.empty();
+    const bool pipes = !pipeCases.empty();
     const bool batch = selected(kBatchLabel);
     // The baseline and the yardstick only run on the shapes.
     const bool yard = shapes && !o.yardstick.empty();
@@ -863,7 +1150,7 @@ int main(int argc, char** argv) {
     std::printf("sqdist:    %s\n", o.sqdist.c_str());
     if (shapes) std::printf("baseline:  %s\n", o.baseline.c_str());
     if (yard) std::printf("yardstick: %s\n", o.yardstick.c_str());
-    if (shapes)
+    if (shapes || pipes)
         std::printf(
             "inputs:    %s/<shape>/.2.in (n = %d unless the name says, P = Q = all nodes, mod = "
             "%lld unless the name says)\n",
@@ -873,7 +1160,7 @@ int main(int argc, char** argv) {
                     "0..%d, P and Q each all nodes or a random subset, a 10-digit mod each), the "
                     "oracle's answers as fNNNN.expected\n",
                     o.dir.c_str(), kBatchLabel, kBatchFiles - 1, kBatchN, treegen::kMaxId);
-    if (!generateAll(o.dir, cases, batch)) {
+    if (!generateAll(o.dir, inputs, batch)) {
         std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
         return 1;
     }
@@ -900,6 +1187,7 @@ int main(int argc, char** argv) {
 
     bool allOk = true;
     if (shapes) allOk = runShapes(cases, o, yard);
-    if (batch) allOk = runBatch(o, pinned, shapes) && allOk;
+    if (pipes) allOk = runPipes(pipeCases, o, shapes) && allOk;
+    if (batch) allOk = runBatch(o, pinned, shapes || pipes) && allOk;
     return allOk ? 0 : 1;
 }
