@@ -364,18 +364,19 @@ static bool openInput() {
 // the same pages rather than a copy, and then they are read as usual. The
 // careful reader reads the keeping pipes first, in order, then goes on with the
 // stream. At most kKeepBytes of a stream are kept: the fast reader gives up on
-// a longer one, which the careful reader then takes from its start. The pipes
-// hold up to kKeepPipes * kKeepPipeBytes, room for kKeepBytes even when every
-// tee leaves a page of its last keeping pipe part empty (a tee of a chunk fills
-// at most kChunk / 4096 + 1 pages). Their pages are the kernel's: they count
-// for no process's memory, and nothing is left behind whatever ends the run.
-// Of an input that is neither a regular file nor a kept stream nothing can be
-// read again: it goes to the careful reader alone.
+// a longer one, which the careful reader then takes from its start. A pipe
+// holds its bytes in pages, one reference a slot, and a tee takes whole slots:
+// so kKeepPipes pipes of kKeepPipeBytes, when the stream's writer keeps ahead
+// of the reading and fills its pages, hold kKeepBytes (see the static_assert
+// after kChunk). A writer that hands over a few bytes at a time fills the
+// slots with less, and the fast reader gives up sooner. The pages are the
+// kernel's: they count for no process's memory, and nothing is left behind
+// whatever ends the run. Of an input that is neither a regular file nor a kept
+// stream nothing can be read again: it goes to the careful reader alone.
 constexpr u64 kKeepBytes = u64{8} << 20;
 constexpr int kKeepPipeBytes = 1 << 20; // the most an unprivileged process may give a pipe
-constexpr int kKeepPipes = 10;
-static_assert(u64{kKeepPipes - 1} * kKeepPipeBytes * 16 / 17 >= kKeepBytes,
-              "the pipes hold kKeepBytes however the tees fill their pages");
+constexpr int kKeepPipes = 9;
+constexpr u64 kPipePage = 4096; // the bytes a pipe's slot holds at most, as on x86-64 Linux
 enum class Rereading { kNo, kSeek, kReplay };
 static Rereading rereading;
 static int64_t inputStart; // the offset where the reading started, for kSeek
@@ -603,6 +604,13 @@ static bool inFile; // a file is being answered: die returns to answer
 // they stand at the end of the buffer or on a real NUL byte of the file.
 
 constexpr size_t kChunk = 1 << 16;
+// A tee of up to kChunk bytes from a stream of whole pages, the first of which
+// the last read may have left part read, takes at most kChunk / kPipePage + 1
+// slots; so a keeping pipe of kKeepPipeBytes holds at least its slots times
+// kChunk / (kChunk / kPipePage + 1) bytes.
+static_assert(kKeepPipes * (kKeepPipeBytes / kPipePage) * kChunk / (kChunk / kPipePage + 1) >=
+                  kKeepBytes,
+              "the keeping pipes hold kKeepBytes of a stream that fills its pages");
 constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
 
 constexpr u64 kMaxMagnitude = u64{1} << 63; // |INT64_MIN|, the largest magnitude read

@@ -179,6 +179,7 @@ struct Row {
     std::string name;
     Want want;
     std::function<std::string()> file; // built when the row runs, not when the table is listed
+    bool throughPipe = false;          // `sqdist -` with the file on a pipe, not `sqdist`
 };
 
 void PrintTo(const Row& r, std::ostream* os) {
@@ -855,6 +856,32 @@ void sparseEndsRows(std::vector<Row>& rows) {
     }
 }
 
+// kKeepBytes: the most of a pipe or FIFO that the fast reader keeps, for the careful reader to
+// read again. Through a pipe, a file whose last token ends at the limit is read by the fast
+// reader whole (the check build fails the run otherwise), one whose last token ends one byte
+// past it by the careful reader, from the kept bytes and then the rest of the stream: valid, and
+// with a fault at its start (a cycle, which only the whole edge list shows) or at its end. The
+// bytes between are a run of spaces in the set P's list.
+void keepBytesRows(std::vector<Row>& rows) {
+    const size_t most = static_cast<size_t>(limits.keepBytes);
+    auto sized = [](size_t bytes, bool cycle, bool badLast) {
+        const std::string head = cycle ? "5 5 5 1000003\n1 2\n2 3\n3 1\n4 5\n1 2 3 4 5\n1 2 3 4 "
+                                       : "5 5 5 1000003\n1 2\n2 3\n3 4\n4 5\n1 2 3 4 5\n1 2 3 4 ";
+        const std::string last = badLast ? "5x" : "5";
+        return head + std::string(bytes - head.size() - last.size(), ' ') + last;
+    };
+    for (size_t bytes : {most, most + 1}) {
+        const std::string side = sideName("KeepBytes", bytes == most ? "AtLimit" : "PastLimit",
+                                          static_cast<long long>(bytes));
+        rows.push_back(
+            {side + "Valid", Want::Answer, [=] { return sized(bytes, false, false); }, true});
+        rows.push_back(
+            {side + "CycleFirst", Want::Error, [=] { return sized(bytes, true, false); }, true});
+        rows.push_back(
+            {side + "BadLastToken", Want::Error, [=] { return sized(bytes, false, true); }, true});
+    }
+}
+
 // Every spelling of a valid file that the format allows takes the fast reader (the check build,
 // -DSQDIST_CHECK_FAST_PATH, fails a run that does not): a byte order mark, CRLF and every kind of
 // whitespace, signs on every token, "-0", the count limits that a small file can have, files of
@@ -899,7 +926,7 @@ std::vector<Row> allRows() {
     std::vector<Row> rows;
     for (auto part : {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows,
                       maxTokenRows, loadBytesRows, linkLagRows, lanesRows, blockRows, chunkRows,
-                      batchRows, shownRows, sparseEndsRows, tokenFormRows})
+                      batchRows, shownRows, sparseEndsRows, tokenFormRows, keepBytesRows})
         part(rows);
     return rows;
 }
@@ -913,9 +940,16 @@ TEST_P(Threshold, MatchesTheExactReading) {
     ASSERT_EQ(v.valid, row.want == Want::Answer)
         << "the row's file is not what the row means it to be: " << v.message;
     runner::Options o;
-    o.content = file;
     o.timeoutSeconds = testkit::timeoutSeconds();
-    EXPECT_TRUE(testkit::endsAs(testkit::run(o), testkit::expectedFor(v), file));
+    testkit::Outcome want = testkit::expectedFor(v);
+    if (row.throughPipe) {
+        o.input = runner::Input::NoFile, o.stdinBytes = file, o.args = {"-"};
+        const std::string as = "sqdist: .2.in";
+        if (!want.err.empty()) want.err = "sqdist: -" + want.err.substr(as.size());
+    } else {
+        o.content = file;
+    }
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o), want, file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, Threshold, ::testing::ValuesIn(allRows()),

@@ -26,6 +26,7 @@ constinit const Limits limits = {
     .smallComponent = kSmallComponent,
     .jump = kJump,
     .smallBranch = kSmallBranch,
+    .keepBytes = kKeepBytes,
 };
 
 } // namespace program

@@ -24,6 +24,7 @@ struct Limits {
     int32_t smallComponent; // kSmallComponent: components counted in one pass
     int32_t jump;           // kJump: the centroid walk jumps along runs of this length or more
     int32_t smallBranch;    // kSmallBranch: branches whose square sum fits 32 bits
+    uint64_t keepBytes;     // kKeepBytes: the most of a pipe or FIFO kept for a second reading
 };
 
 extern const Limits limits;
