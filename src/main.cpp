@@ -103,6 +103,13 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#ifdef __MINGW32__
+// cmd.exe hands a program its wildcards unexpanded: mingw-w64's runtime expands
+// them before main when this is set, as a Windows user expects of `sqdist t*.in`.
+extern "C" {
+int _dowildcard = -1;
+}
+#endif
 #elif !defined(SQDIST_PORTABLE) && __has_include(<unistd.h>)
 #define SQDIST_POSIX 1
 #include <fcntl.h>
@@ -314,8 +321,9 @@ static bool fromStdin;
 
 // The input's name as messages and output lines show it: the path as given,
 // but for every byte below 0x20 and 0x7f, shown as \xHH, so that no name can
-// break a line or send the terminal a control sequence; of a longer name only
-// the first kShownName bytes, then "...".
+// break a line or send the terminal a control sequence, and a backslash, shown
+// as \\, so that the shown name reads back to the one given; of a longer name
+// only the first kShownName bytes, then "...".
 constexpr size_t kShownName = 1024;
 static char inputName[4 * kShownName + 4];
 static void nameInput(const char* path) {
@@ -325,6 +333,8 @@ static void nameInput(const char* path) {
         const auto c = static_cast<unsigned char>(path[i]);
         if (c < 0x20 || c == 0x7f)
             out += snprintf(out, 5, "\\x%02x", c);
+        else if (c == '\\')
+            *out++ = '\\', *out++ = '\\';
         else
             *out++ = static_cast<char>(c);
     }
@@ -473,6 +483,20 @@ static void closeInput() {
     rereading = Rereading::kNo, keepGaveUp = false;
 }
 
+// Whether standard input is a pipe or a FIFO, for the hint when .2.in is
+// missing: then the user most likely meant it.
+static bool stdinIsPipe() {
+#if defined(SQDIST_POSIX)
+    struct stat st {};
+    return fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode);
+#elif defined(SQDIST_WINDOWS)
+    struct _stat64 st {};
+    return _fstat64(0, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFIFO;
+#else
+    return false;
+#endif
+}
+
 // Finds out whether the input can be read a second time from where its
 // reading starts: a regular file by seeking back there (for standard input
 // redirected from a file that need not be its first byte), a pipe or a FIFO by
@@ -575,13 +599,25 @@ static bool writeOutput(const char* s, size_t count) {
 static std::jmp_buf fileFailed;
 static bool inFile; // a file is being answered: die returns to answer
 
-[[noreturn]] static void die(const char* where, const char* fmt, ...) {
+static void vreport(const char* where, const char* fmt, va_list ap) {
     char msg[512];
+    vsnprintf(msg, sizeof msg, fmt, ap);
+    fprintf(stderr, "sqdist: %s: %s\n", where, msg);
+}
+
+// The line alone, for a fault that ends nothing (a bad entry of a list).
+static void report(const char* where, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    vsnprintf(msg, sizeof msg, fmt, ap);
+    vreport(where, fmt, ap);
     va_end(ap);
-    fprintf(stderr, "sqdist: %s: %s\n", where, msg);
+}
+
+[[noreturn]] static void die(const char* where, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vreport(where, fmt, ap);
+    va_end(ap);
     if (inFile) std::longjmp(fileFailed, 1);
     exit(1);
 }
@@ -602,6 +638,9 @@ static bool inFile; // a file is being answered: die returns to answer
 // byte (buf[len] for the careful reader, buf[lim] for the fast one): the
 // scanning loops stop on it without a bounds test and only then ask whether
 // they stand at the end of the buffer or on a real NUL byte of the file.
+
+// --strict: also refuse what the format lets pass (see readCarefully).
+static bool strict;
 
 constexpr size_t kChunk = 1 << 16;
 // A tee of up to kChunk bytes from a stream of whole pages, the first of which
@@ -886,6 +925,25 @@ static int32_t readId(Field f, int64_t i, int64_t total) {
     return static_cast<int32_t>(v);
 }
 
+// A set's id. A strict reading takes only a node of the tree: one in an edge,
+// or node 1 of a tree without edges. The edges are all in by now.
+static int32_t readSetId(Field f, int64_t i, int64_t total) {
+    const int32_t x = readId(f, i, total);
+    if (strict && dOf(node[x]) == 0 && !(ne == 0 && x == 1))
+        dieAtToken("--strict: %s: node %d is no node of the tree", describe(f, i, total), x);
+    return x;
+}
+
+// A token after the last id of set Q, which a strict reading refuses.
+[[noreturn]] static void dieAtTrailing() {
+    tokStart = pos, tokLine = line, carryLen = 0, inToken = true;
+    tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
+    while (carryLen + pos - tokStart <= kShown && (pos < len || refill()) && !isSpace(buf[pos]))
+        ++pos;
+    dieAtToken("--strict: expected the end of the file after the last id of set Q, found %s",
+               tokenText(true));
+}
+
 // A disjoint-set forest over the ids catches the edge that closes a cycle as
 // soon as it is read. up[v] > 0 names v's parent plus one; up[v] <= 0 marks a
 // root whose tree holds 1 - up[v] ids, so the zeroed table starts as all single
@@ -925,11 +983,40 @@ static void addEdge(int32_t u, int32_t v, int64_t total) {
     link(u, v);
 }
 
-// Byte order marks. A UTF-8 one is skipped, as most text tools do, and columns
-// stay byte columns. Text in UTF-16 or UTF-32 holds no number this program can
-// read, and naming its encoding says more than quoting its first bytes.
+// Byte order marks and other files' first bytes. A UTF-8 mark is skipped, as
+// most text tools do, and columns stay byte columns. Text in UTF-16 or UTF-32,
+// compressed data and programs hold no number this program can read, and
+// naming what the file is says more than quoting its first bytes. Each of these
+// starts with a byte that no valid file starts with (no digit, sign or
+// whitespace), so naming it changes no file's verdict, only its message.
+struct Format {
+    const char* magic;
+    size_t bytes;
+    const char* what; // the file is ...
+    const char* undo; // the command that gives its text, or null
+};
+constexpr Format kFormats[] = {
+    {"\x1f\x8b", 2, "gzip-compressed data", "zcat"},
+    {"PK\x03\x04", 4, "a ZIP archive", "unzip -p"},
+    {"\x28\xb5\x2f\xfd", 4, "zstd-compressed data", "zstdcat"},
+    {"\xfd"
+     "7zXZ\x00",
+     6, "xz-compressed data", "xzcat"},
+    {"BZh", 3, "bzip2-compressed data", "bzcat"},
+    {"\x7f"
+     "ELF",
+     4, "an ELF program, not a test case", nullptr},
+};
+constexpr size_t kLongestMark = 6;
+static_assert(
+    [] {
+        for (const Format& f : kFormats)
+            if (f.bytes > kLongestMark) return false;
+        return true;
+    }(),
+    "the first kLongestMark bytes show every format");
+
 static void takeByteOrderMark() {
-    constexpr size_t kLongestMark = 4;
     while (len < kLongestMark && !ended) { // a pipe may hand over fewer bytes
         const std::ptrdiff_t got = readInput(buf + len, kLongestMark - len);
         if (got < 0) die(inputName, "cannot read: %s", strerror(errno));
@@ -949,9 +1036,15 @@ static void takeByteOrderMark() {
                                  : startsWith("\xfe\xff", 2)         ? "UTF-16 (big-endian)"
                                  : startsWith("\xff\xfe", 2)         ? "UTF-16 (little-endian)"
                                                                      : nullptr;
-    if (encoding != nullptr) {
-        tokLine = tokCol = 1;
-        dieAtToken("the file is %s text; save it as ASCII or UTF-8", encoding);
+    tokLine = tokCol = 1;
+    if (encoding != nullptr) dieAtToken("the file is %s text; save it as ASCII or UTF-8", encoding);
+    for (const Format& f : kFormats) {
+        if (!startsWith(f.magic, f.bytes)) continue;
+        if (f.undo == nullptr) dieAtToken("the file is %s", f.what);
+        if (fromStdin)
+            dieAtToken("the input is %s: give its text, as in ... | %s | sqdist -", f.what, f.undo);
+        dieAtToken("the file is %s: give its text, as in %s %s | sqdist -", f.what, f.undo,
+                   inputName);
     }
 }
 
@@ -963,11 +1056,17 @@ static void readCarefully() {
     takeByteOrderMark();
 
     // An empty or blank file is an empty test case: the tree is node 1 alone and
-    // prints 0.
+    // prints 0; a strict reading takes it for one that ends before its header.
     skipSpace();
-    if (pos == len) return;
+    if (pos == len && !strict) return;
 
     n = readCount(kN);
+    // A tree on the ids 0 .. kMaxId has at most M nodes: a larger n asks for more
+    // edges than any forest on them has, a fault whatever follows.
+    if (n > M)
+        dieAtToken("n (the node count) must be at most %d, as the ids run 0..%d; found %d", M,
+                   kMaxId, n);
+    if (strict && n < 1) dieAtToken("--strict: n (the node count) must be 1 or more, found %d", n);
     m = readSetSize(kM);
     k = readSetSize(kK);
     if (!readToken(kMod, 0, 0, mod))
@@ -986,9 +1085,14 @@ static void readCarefully() {
     }
 
     // 64-bit counters: m or k may be INT32_MAX.
-    for (int64_t i = 1; i <= m; ++i) join(readId(kIdP, i, m), kInP);
-    for (int64_t i = 1; i <= k; ++i) join(readId(kIdQ, i, k), kInQ);
-    // Whatever follows the last id of set Q is never looked at.
+    for (int64_t i = 1; i <= m; ++i) join(readSetId(kIdP, i, m), kInP);
+    for (int64_t i = 1; i <= k; ++i) join(readSetId(kIdQ, i, k), kInQ);
+    // Whatever follows the last id of set Q is never looked at, but by a strict
+    // reading, which takes only whitespace there.
+    if (strict) {
+        skipSpace();
+        if (pos < len) dieAtTrailing();
+    }
 
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
     // node 1's tree in the forest has one id more than there are edges.
@@ -1387,7 +1491,7 @@ template <bool kWide, int32_t flag> SQDIST_INLINE static bool fastSet(int64_t co
 // CPU may have it, for AVX2 (see chooseCopies).
 template <bool kWide> SQDIST_INLINE static bool readFastIn() {
     if (!fastRefill(true)) return false;
-    if (!fastCount<kWide>(n, INT32_MIN)) return fastEnded;
+    if (!fastCount<kWide>(n, strict ? 1 : INT32_MIN)) return fastEnded && !strict;
     if (!fastCount<kWide>(m, 0) || !fastCount<kWide>(k, 0) ||
         !fastTokens<kWide>(1, [](int64_t value) { return mod = value, true; }) ||
         (mod == 0 && n >= 2))
@@ -1398,7 +1502,16 @@ template <bool kWide> SQDIST_INLINE static bool readFastIn() {
                                    : fastEdges<kWide, false>(total)))
         return false;
     ne = static_cast<int32_t>(total);
-    return fastSet<kWide, kInP>(m) && fastSet<kWide, kInQ>(k);
+    if (!fastSet<kWide, kInP>(m) || !fastSet<kWide, kInQ>(k)) return false;
+    // A strict reading takes nothing but whitespace after the last id: no token
+    // may start in the rest of this block nor in any block to the file's end.
+    if (strict)
+#ifdef SQDIST_AVX2_COPY
+        return curStarts == 0 && !(kWide ? nextBlockAvx2() : nextBlock()) && fastEnded;
+#else
+        return curStarts == 0 && !nextBlock() && fastEnded;
+#endif
+    return true;
 }
 
 static bool readFastBaseline() {
@@ -2086,7 +2199,8 @@ static void printAnswer(bool named) {
 // cleared in between; a bad one is reported and the others still answered.
 
 constexpr char kUsage[] =
-    "usage: sqdist [-h | --help | --version] [--] [FILE]...\n"
+    "usage: sqdist [OPTION]... [--] [FILE]...\n"
+    "       sqdist [OPTION]... --files0-from=F\n"
     "\n"
     "Reads a test case from each FILE, or from the file .2.in in the current\n"
     "directory when there is none (not from standard input: name it as -): the\n"
@@ -2094,18 +2208,32 @@ constexpr char kUsage[] =
     "the m ids of set P and the k ids of set Q, separated by any whitespace.\n"
     "Prints one line per test case: the sum, over every ordered pair (x in P,\n"
     "y in Q), of the squared number of edges on the tree path between x and y,\n"
-    "modulo |mod|. With two or more files each line is the answer, a space and\n"
-    "the file's name; a file that cannot be answered gets one line on stderr\n"
-    "instead, and the others are still answered.\n"
+    "modulo |mod|. With two or more files (or a list) each line is the answer, a\n"
+    "space and the file's name; a file that cannot be answered gets one line on\n"
+    "stderr instead, and the others are still answered.\n"
     "\n"
-    "  -h, --help   print this and exit\n"
-    "  --version    print the version and the license and exit\n"
-    "  --           end of the options: every later word is a FILE\n"
+    "  -H, --with-filename  name the file on every answer line, even for one\n"
+    "      --no-filename    print the answer alone, even for many files\n"
+    "      --files0-from=F  answer the files named in F, each name ended by a NUL\n"
+    "                       byte (F is - for standard input), after any FILE\n"
+    "      --strict         also reject what the format lets pass: anything but\n"
+    "                       whitespace after the last id of set Q, a set id that\n"
+    "                       is no node of the tree, n below 1, an empty file\n"
+    "  -h, --help           print this and exit\n"
+    "      --version        print the version and the license and exit\n"
+    "      --               end of the options: every later word is a FILE\n"
+    "\n"
+    "A name is shown as given, but a byte below 0x20 or 0x7f as \\xHH and a\n"
+    "backslash as \\\\, and cut after 1024 bytes with \"...\".\n"
     "\n"
     "Exit status: 0 every answer was printed; 1 a file cannot be answered (one\n"
     "line on stderr says where and why); 2 the command line was wrong.\n"
     "\n"
+#ifdef _WIN32
+    "The manual: sqdist.txt beside sqdist.exe.\n";
+#else
     "The manual: man sqdist (or man -l man/sqdist.1 in the source tree).\n";
+#endif
 constexpr int kUsageError = 2;
 // The GNU layout: name and version, copyright, license.
 constexpr char kVersion[] = "sqdist " SQDIST_VERSION "\n"
@@ -2127,6 +2255,13 @@ static void print(const char* text) {
     exit(kUsageError);
 }
 
+// What the options asked for. Names: kAuto names the files on their lines when
+// there are two or more, or a list; -H and --no-filename override it, the last
+// one given winning, as in grep.
+enum class Names { kAuto, kAlways, kNever };
+static Names names = Names::kAuto;
+static const char* files0From; // --files0-from's F, or null
+
 // Answers --help and --version, or fails on a word it does not understand;
 // leaves the files to answer in argv[1 ..] and returns how many there are.
 static int takeArguments(int argc, char** argv) {
@@ -2138,21 +2273,44 @@ static int takeArguments(int argc, char** argv) {
         print(kVersion);
         exit(0);
     }
+    constexpr char kFiles0From[] = "--files0-from";
+    constexpr size_t kFiles0FromLength = sizeof kFiles0From - 1;
     int files = 0;
-    bool options = true;
+    bool options = true, stdinOperand = false;
     for (int i = 1; i < argc; ++i) {
         const char* const word = argv[i];
         if (options && strcmp(word, "--") == 0) {
             options = false;
+        } else if (options && (strcmp(word, "-H") == 0 || strcmp(word, "--with-filename") == 0)) {
+            names = Names::kAlways;
+        } else if (options && strcmp(word, "--no-filename") == 0) {
+            names = Names::kNever;
+        } else if (options && strcmp(word, "--strict") == 0) {
+            strict = true;
+        } else if (options && strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
+                   (word[kFiles0FromLength] == '=' || word[kFiles0FromLength] == 0)) {
+            if (word[kFiles0FromLength] == '=') {
+                files0From = word + kFiles0FromLength + 1;
+            } else if (i + 1 < argc) {
+                files0From = argv[++i];
+            } else {
+                usageError("option", word, " needs a file of names");
+            }
         } else if (options && word[0] == '-' && word[1] != 0) {
             const bool alone = strcmp(word, "--help") == 0 || strcmp(word, "-h") == 0 ||
                                strcmp(word, "--version") == 0;
             usageError(alone ? "option" : "unknown option", word,
                        alone ? " must be the only argument" : "");
         } else {
+            stdinOperand = stdinOperand || strcmp(word, "-") == 0;
             argv[++files] = argv[i];
         }
     }
+    if (files0From != nullptr && strcmp(files0From, "-") == 0 && stdinOperand)
+        usageError("operand", "-",
+                   ": standard input cannot be a file to answer and the list of names too");
+    if (files0From != nullptr && files0From[0] == 0)
+        usageError("option", kFiles0From, " needs a file of names");
     return files;
 }
 
@@ -2175,9 +2333,27 @@ static void restart() {
     tablesDirty = true; // by the careful reader now
 }
 
+// Whether every id of the sets is a node of the tree, as a strict reading asks:
+// as many ids are flagged among the tree's nodes (the peeled ones and the root,
+// or node 1 alone) as in all.
+static bool setsInTree() {
+    int32_t inTree = 0, flagged = 0;
+    if (ne == 0) {
+        inTree = setsOf(1) != 0;
+    } else {
+        for (int32_t i = 0; i < ne; ++i) inTree += setsOf(order[i]) != 0;
+        inTree += setsOf(root) != 0;
+    }
+    for (size_t b = 0; b < kSetBytes; ++b) {
+        const unsigned flags = inSets[b]; // two bits an id: either set means the id is in a set
+        flagged += std::popcount((flags | flags >> 1) & 0x55u);
+    }
+    return inTree == flagged;
+}
+
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
-// `named`: the file is one of several, named in its line.
+// `named`: the file is named in its line.
 static bool answer(const char* path, bool named) {
     forgetReading();
     tablesDirty = true;
@@ -2192,12 +2368,18 @@ static bool answer(const char* path, bool named) {
     inFile = true;
     // A directory is found out by the open only on Windows; everywhere it is
     // "cannot read", as a read of it fails on POSIX.
-    if (!openInput())
-        die(inputName, errno == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(errno));
+    if (!openInput()) {
+        const int error = errno;
+        // Without an operand a pipe into sqdist is not read: say how it would be.
+        if (error == ENOENT && path == kInput && stdinIsPipe())
+            die(inputName, "cannot open: %s (standard input is a pipe: name it as - to read it)",
+                strerror(error));
+        die(inputName, error == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(error));
+    }
     // The fast reader needs an input that can be read a second time.
     findRereading();
     const bool rereadable = rereading != Rereading::kNo;
-    if (!rereadable || !readFast() || !peel()) {
+    if (!rereadable || !readFast() || !peel() || (strict && !setsInTree())) {
         if (rereadable) restart();
         readCarefully();
 #ifdef SQDIST_CHECK_FAST_PATH
@@ -2214,6 +2396,59 @@ static bool answer(const char* path, bool named) {
     return true;
 }
 
+// The list of --files0-from: names, each ended by a NUL byte (the last may end
+// with the list instead), each answered as soon as it is read, so that a list
+// of any length takes no more room than one name. An empty name, one longer
+// than any path (kListName bytes), and "-" in a list read from standard input
+// are each reported, by the name's place in the list, and the list goes on.
+// False when a name could not be answered.
+constexpr size_t kListName = 4096 * 4;
+static char listName[kListName + 1];
+static bool answerList(bool named) {
+    const bool listOnStdin = strcmp(files0From, "-") == 0;
+    nameInput(files0From);
+    char shownList[sizeof inputName];
+    memcpy(shownList, inputName, sizeof inputName);
+#ifdef SQDIST_WINDOWS
+    if (listOnStdin) _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    std::FILE* const list = listOnStdin ? stdin : std::fopen(files0From, "rb");
+    if (list == nullptr) {
+        report(shownList, "cannot open: %s", strerror(errno));
+        return false;
+    }
+    bool ok = true;
+    for (long long entry = 1;; ++entry) {
+        size_t length = 0;
+        int c;
+        while ((c = std::getc(list)) != EOF && c != 0)
+            if (length <= kListName) listName[length++] = static_cast<char>(c);
+        if (c == EOF && length == 0) break;
+        listName[std::min(length, kListName)] = 0;
+        char where[sizeof shownList + 24];
+        snprintf(where, sizeof where, "%s:%lld", shownList, entry);
+        if (length == 0) {
+            report(where, "an empty file name");
+            ok = false;
+        } else if (length > kListName) {
+            report(where, "a file name longer than %zu bytes", kListName);
+            ok = false;
+        } else if (listOnStdin && strcmp(listName, "-") == 0) {
+            report(where, "'-' names standard input, which holds this list");
+            ok = false;
+        } else {
+            ok = answer(listName, named) && ok;
+        }
+        if (c == EOF) break;
+    }
+    if (std::ferror(list)) {
+        report(shownList, "cannot read: %s", strerror(errno));
+        ok = false;
+    }
+    if (!listOnStdin) std::fclose(list);
+    return ok;
+}
+
 // SQDIST_NO_MAIN leaves main out, for a test or fuzz program that includes
 // this file and calls answer itself, after chooseCopies and setUpArena.
 #ifndef SQDIST_NO_MAIN
@@ -2221,8 +2456,11 @@ int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
     chooseCopies();
     setUpArena();
-    bool failed = files == 0 && !answer(kInput, false);
-    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], files > 1) || failed;
+    const bool named =
+        names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
+    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named);
+    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named) || failed;
+    if (files0From != nullptr) failed = !answerList(named) || failed;
     return failed ? 1 : 0;
 }
 #endif

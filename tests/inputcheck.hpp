@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "program.hpp"
@@ -166,8 +167,14 @@ class Reader {
         return {t, static_cast<int>(v.value)};
     }
 
+    // Reads the last token read again.
+    void back() { --at_; }
+
     // Once the header is read: how many numbers it asks for in all.
     void asks(long long numbers) { asked_ = numbers; }
+
+    // The first token after those read, if any: what a strict reading refuses there.
+    const Token* rest() const { return at_ < tokens_.size() ? &tokens_[at_] : nullptr; }
 
   private:
     std::vector<Token> tokens_;
@@ -205,7 +212,9 @@ class Components {
 
 } // namespace detail
 
-inline Verdict check(const std::string& bytes) {
+// `strict`: as with --strict, which also refuses anything after the last id of set Q, a set's id
+// that is no node of the tree, n below 1 and a file without a number.
+inline Verdict check(const std::string& bytes, bool strict = false) {
     using namespace detail;
     Verdict out;
     treegen::Case& c = out.c;
@@ -227,15 +236,45 @@ inline Verdict check(const std::string& bytes) {
                           " text; save it as ASCII or UTF-8";
             return out;
         }
+    // Compressed data and programs, by their first bytes, with the command that gives the text.
+    const std::tuple<std::string, const char*, const char*> formats[] = {
+        {"\x1f\x8b"s, "gzip-compressed data", "zcat"},
+        {"PK\x03\x04"s, "a ZIP archive", "unzip -p"},
+        {"\x28\xb5\x2f\xfd"s, "zstd-compressed data", "zstdcat"},
+        {"\xfd"
+         "7zXZ\x00"s,
+         "xz-compressed data", "xzcat"},
+        {"BZh"s, "bzip2-compressed data", "bzcat"},
+        {"\x7f"
+         "ELF"s,
+         "an ELF program, not a test case", nullptr},
+    };
+    for (const auto& [mark, what, undo] : formats)
+        if (startsWith(mark)) {
+            out.message =
+                std::string("sqdist: .2.in:1:1: the file is ") + what +
+                (undo ? std::string(": give its text, as in ") + undo + " .2.in | sqdist -" : "");
+            return out;
+        }
     Token end;
     std::vector<Token> tokens = tokenize(bytes, startsWith("\xef\xbb\xbf") ? 3 : 0, end);
     Reader in(std::move(tokens), end);
-    if (in.empty()) {
+    if (in.empty() && !strict) {
         out.valid = true; // an empty test case: node 1 alone
         return out;
     }
     try {
+        auto [nToken, nValue] = in.integer("n (the node count)");
+        in.back();
         const long long n = in.count("n (the node count)", false);
+        const int ids = program::limits.ids;
+        if (n > ids)
+            Reader::failAt(nToken, "n (the node count) must be at most " + std::to_string(ids) +
+                                       ", as the ids run 0.." + std::to_string(ids - 1) +
+                                       "; found " + std::to_string(n));
+        if (strict && n < 1)
+            Reader::failAt(nToken, "--strict: n (the node count) must be 1 or more, found " +
+                                       std::to_string(n));
         const long long m = in.count("m (the size of set P)", true);
         const long long k = in.count("k (the size of set Q)", true);
         auto [modToken, mod] = in.integer("mod (the modulus)");
@@ -273,13 +312,29 @@ inline Verdict check(const std::string& bytes) {
             comp.join(u, v);
             c.edges.emplace_back(u, v);
         }
-        for (long long i = 1; i <= m; ++i)
-            c.P.push_back(
-                in.id("id " + std::to_string(i) + " of " + std::to_string(m) + " of set P").second);
-        for (long long i = 1; i <= k; ++i)
-            c.Q.push_back(
-                in.id("id " + std::to_string(i) + " of " + std::to_string(k) + " of set Q").second);
-        // Anything after the last id of Q is not looked at.
+        // A node of the tree, for a strict reading: an end of an edge, or node 1 without edges.
+        std::vector<bool> ends(static_cast<size_t>(ids));
+        for (auto [a, b] : c.edges)
+            ends[static_cast<size_t>(a)] = ends[static_cast<size_t>(b)] = true;
+        auto inTree = [&](int x) {
+            return c.edges.empty() ? x == 1 : ends[static_cast<size_t>(x)];
+        };
+        auto setId = [&](long long i, long long of, char set) {
+            const std::string what =
+                "id " + std::to_string(i) + " of " + std::to_string(of) + " of set " + set;
+            auto [t, x] = in.id(what);
+            if (strict && !inTree(x))
+                Reader::failAt(t, "--strict: " + what + ": node " + std::to_string(x) +
+                                      " is no node of the tree");
+            return x;
+        };
+        for (long long i = 1; i <= m; ++i) c.P.push_back(setId(i, m, 'P'));
+        for (long long i = 1; i <= k; ++i) c.Q.push_back(setId(i, k, 'Q'));
+        // Anything after the last id of Q is not looked at, but by a strict reading.
+        if (const Token* t = in.rest(); strict && t != nullptr)
+            Reader::failAt(*t, "--strict: expected the end of the file after the last id of set "
+                               "Q, found " +
+                                   quoted(t->text));
 
         std::vector<int> touched;
         for (auto [a, b] : c.edges) touched.push_back(a), touched.push_back(b);
