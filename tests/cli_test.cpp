@@ -1,14 +1,21 @@
 // The command line's options: the words that ask for help or the version, each alone, and the
 // mistakes, which must not print an answer, least of all the answer for whatever .2.in lies in
-// the current directory. (Files as operands: operands_test.cpp.)
+// the current directory; then the options for many files (-H, --no-filename, --files0-from)
+// and --strict. (Files as operands: operands_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "inputcheck.hpp"
 #include "testkit.hpp"
 
 namespace {
+
+using namespace std::string_literals;
 
 const std::string kValid = "2 1 1 9\n1 2\n1\n2\n"; // a file that would print 1
 
@@ -51,11 +58,14 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
                       "This is free software: you are free to change and redistribute it.\n"
                       "There is NO WARRANTY, to the extent permitted by law.\n");
         } else {
-            EXPECT_EQ(r.out.rfind("usage: sqdist [-h | --help | --version] [--] [FILE]...\n", 0),
+            EXPECT_EQ(r.out.rfind("usage: sqdist [OPTION]... [--] [FILE]...\n"
+                                  "       sqdist [OPTION]... --files0-from=F\n",
+                                  0),
                       0u)
                 << r.out;
             for (const char* says :
-                 {".2.in", "not from standard input", "Exit status", "modulo |mod|", "  --  "})
+                 {".2.in", "not from standard input", "Exit status", "modulo |mod|", "  --  ",
+                  "-H, --with-filename", "--no-filename", "--files0-from=F", "--strict"})
                 EXPECT_NE(r.out.find(says), std::string::npos) << says;
             // it ends by naming the manual
             EXPECT_NE(r.out.rfind("man sqdist"), std::string::npos);
@@ -108,7 +118,241 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"control_bytes", {"-a\tb\x01"}, unknown("-a\\x09b\\x01")},
         Mistake{"quote_and_backslash", {"-a\"\\b"}, unknown("-a\\\"\\\\b")},
         Mistake{"space_inside", {"--no such"}, unknown("--no such")},
-        Mistake{"long_word", {std::string(40, '-')}, unknown(std::string(32, '-') + "...")}),
+        Mistake{"long_word", {std::string(40, '-')}, unknown(std::string(32, '-') + "...")},
+        // the options of many files: a list without a name, and standard input asked for twice
+        Mistake{"list_without_name",
+                {"--files0-from"},
+                "sqdist: option '--files0-from' needs a file of names (see sqdist --help)"},
+        Mistake{"list_with_empty_name",
+                {"--files0-from="},
+                "sqdist: option '--files0-from' needs a file of names (see sqdist --help)"},
+        Mistake{"list_and_operand_both_stdin",
+                {"--files0-from=-", "a", "-"},
+                "sqdist: operand '-': standard input cannot be a file to answer and the list of "
+                "names too (see sqdist --help)"},
+        Mistake{"with_filename_misspelt", {"--with-filenames"}, unknown("--with-filenames")},
+        Mistake{"h_and_H", {"-hH"}, unknown("-hH")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Many files: which lines name their file, and lists of names. The files lie in a directory of
+// their own; what each must give comes from the independent reading of its bytes.
+
+class Dir {
+  public:
+    Dir() {
+        std::string t = (std::filesystem::temp_directory_path() / "sqdist-cli-XXXXXX").string();
+        if (mkdtemp(t.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path_ = t;
+    }
+    ~Dir() {
+        std::error_code e;
+        std::filesystem::remove_all(path_, e);
+    }
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+    void put(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories((std::filesystem::path(path_) / name).parent_path());
+        std::ofstream(std::filesystem::path(path_) / name, std::ios::binary) << bytes;
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Three small files with three different answers, and the line each gives.
+const std::vector<std::pair<std::string, std::string>> kFiles = {
+    {"a.in", "2 1 1 9\n1 2\n1\n2\n"},
+    {"sub dir/b.in", "3 2 2 1000\n1 2\n2 3\n1 3\n1 3\n"},
+    {"c\\d.in", "5 1 1 1000\n1 2\n2 3\n3 4\n4 5\n1\n5\n"},
+};
+
+std::string answerOf(const std::string& bytes) {
+    const inputcheck::Verdict v = inputcheck::check(bytes);
+    if (!v.valid) throw std::logic_error("a fixture file is not valid: " + v.message);
+    return testkit::expected(v.c, testkit::exactSum(v.c));
+}
+
+runner::Result runIn(const Dir& d, const std::vector<std::string>& args,
+                     std::optional<std::string> stdinBytes = std::nullopt) {
+    runner::Options o;
+    o.workDir = d.path();
+    o.input = runner::Input::NoFile;
+    o.args = args;
+    o.stdinBytes = std::move(stdinBytes);
+    o.timeoutSeconds = testkit::timeoutSeconds();
+    return testkit::run(o);
+}
+
+struct Naming {
+    const char* name;
+    std::vector<std::string> args; // before the operands
+    std::vector<size_t> files;     // of kFiles, as operands; none: .2.in, which holds kFiles[0]
+    bool named;
+};
+
+class Names : public ::testing::TestWithParam<Naming> {};
+
+// -H names every line, --no-filename none, the last of them winning; without either, two files
+// or more are named. A shown name reads back: a backslash is shown doubled.
+TEST_P(Names, FollowTheOptions) {
+    const Naming& n = GetParam();
+    Dir d;
+    for (const auto& [name, bytes] : kFiles) d.put(name, bytes);
+    d.put(".2.in", kFiles[0].second);
+    std::vector<std::string> args = n.args;
+    std::string want;
+    for (size_t f : n.files) args.push_back(kFiles[f].first);
+    auto shown = [](const std::string& name) {
+        std::string out;
+        for (char ch : name) out += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+        return out;
+    };
+    auto line = [&](const std::string& bytes, const std::string& name) {
+        want += answerOf(bytes);
+        if (n.named) want += ' ', want += shown(name);
+        want += '\n';
+    };
+    if (n.files.empty()) line(kFiles[0].second, ".2.in");
+    for (size_t f : n.files) line(kFiles[f].second, kFiles[f].first);
+    EXPECT_TRUE(testkit::endsAs(runIn(d, args), {0, want, ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Names,
+    ::testing::Values(Naming{"one_file", {}, {0}, false}, Naming{"two_files", {}, {0, 1}, true},
+                      Naming{"H_one_file", {"-H"}, {2}, true},
+                      Naming{"H_no_file", {"--with-filename"}, {}, true},
+                      Naming{"no_filename_two", {"--no-filename"}, {0, 1, 2}, false},
+                      Naming{"H_then_no_filename", {"-H", "--no-filename"}, {1}, false},
+                      Naming{"no_filename_then_H", {"--no-filename", "-H"}, {1, 2}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list of NUL-ended names, the last perhaps without its NUL: each answered in turn, after the
+// operands, and named; a bad entry is reported by its place and the list goes on.
+TEST(FilesFrom, AnswersEachNameInTurn) {
+    Dir d;
+    for (const auto& [name, bytes] : kFiles) d.put(name, bytes);
+    const std::string a = answerOf(kFiles[0].second), b = answerOf(kFiles[1].second),
+                      c = answerOf(kFiles[2].second);
+    const std::string list = "a.in\0sub dir/b.in\0c\\d.in"s;
+    d.put("list", list);
+    // from a file, as one word or two, and from standard input
+    const std::string all = a + " a.in\n" + b + " sub dir/b.in\n" + c + " c\\\\d.in\n";
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=list"}), {0, all, ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from", "list"}), {0, all, ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, list + '\0'), {0, all, ""}));
+    // operands first; --no-filename drops the names
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"c\\d.in", "--files0-from=list"}),
+                                {0, c + " c\\\\d.in\n" + all, ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--no-filename", "--files0-from=list"}),
+                                {0, a + "\n" + b + "\n" + c + "\n", ""}));
+    // a list of one name still names it
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, std::string("a.in")),
+                                {0, a + " a.in\n", ""}));
+    // an empty list answers nothing
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, std::string()), {0, "", ""}));
+    // a list that names standard input reads it
+    d.put("with stdin", "a.in\0-\0"s);
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=with stdin"}, kFiles[1].second),
+                                {0, a + " a.in\n" + b + " -\n", ""}));
+    // bad entries: an empty name, "-" in a list on standard input, a missing file
+    const std::string bad = "a.in\0\0-\0missing\0c\\d.in\0"s;
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, bad),
+                                {1, a + " a.in\n" + c + " c\\\\d.in\n",
+                                 "sqdist: -:2: an empty file name\n"
+                                 "sqdist: -:3: '-' names standard input, which holds this list\n"
+                                 "sqdist: missing: cannot open: No such file or directory\n"}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=none"}),
+                                {1, "", "sqdist: none: cannot open: No such file or directory\n"}));
+}
+
+// A list far longer than an argument list may be is answered name by name, one line each.
+TEST(FilesFrom, TakesListsOfAnyLength) {
+    Dir d;
+    d.put("a.in", kFiles[0].second);
+    constexpr int kNames = 3000;
+    std::string list, want;
+    for (int i = 0; i < kNames; ++i) list += "a.in", list += '\0';
+    const std::string line = answerOf(kFiles[0].second) + " a.in\n";
+    for (int i = 0; i < kNames; ++i) want += line;
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, list), {0, want, ""}));
+}
+
+// Without an operand sqdist reads .2.in, not standard input: when .2.in is missing and
+// standard input is a pipe, the message says how to read it.
+TEST(MissingInput, WithAPipeSaysToNameIt) {
+    Dir d;
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {}, kFiles[0].second),
+                                {1, "",
+                                 "sqdist: .2.in: cannot open: No such file or directory (standard "
+                                 "input is a pipe: name it as - to read it)\n"}));
+    EXPECT_TRUE(testkit::endsAs(
+        runIn(d, {}), {1, "", "sqdist: .2.in: cannot open: No such file or directory\n"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// --strict: what a broken generator writes, each a change to examples/tree7 that the format lets
+// pass; with --strict each is an error where the independent reading's strict mode says, as a
+// file and through a pipe; without it, the answer it always had. A valid file gives the same
+// answer either way.
+
+const std::string kTree7 = "7 3 3 1000000007\n1 2\n1 3\n2 4\n2 5\n3 6\n3 7\n4 5 6\n7 1 4\n";
+
+struct Broken {
+    const char* name;
+    std::string bytes;
+};
+
+class Strict : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(Strict, RefusesWhatTheFormatLetsPass) {
+    const Broken& b = GetParam();
+    const inputcheck::Verdict plain = inputcheck::check(b.bytes);
+    const inputcheck::Verdict strict = inputcheck::check(b.bytes, true);
+    const std::string as = "sqdist: .2.in";
+    for (bool throughPipe : {false, true}) {
+        Dir d;
+        d.put("f.in", b.bytes);
+        const std::string name = throughPipe ? "-" : "f.in";
+        auto want = [&](const inputcheck::Verdict& v) {
+            if (v.valid)
+                return testkit::Outcome{0, testkit::expected(v.c, testkit::exactSum(v.c)) + "\n",
+                                        ""};
+            return testkit::Outcome{1, "", "sqdist: " + name + v.message.substr(as.size()) + "\n"};
+        };
+        std::optional<std::string> in;
+        if (throughPipe) in = b.bytes;
+        EXPECT_TRUE(testkit::endsAs(runIn(d, {name}, in), want(plain), b.bytes))
+            << "without --strict, " << name;
+        EXPECT_TRUE(testkit::endsAs(runIn(d, {"--strict", name}, in), want(strict), b.bytes))
+            << "with --strict, " << name;
+    }
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    s.replace(s.find(from), from.size(), to);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree7, Strict,
+    ::testing::Values(Broken{"valid", kTree7},
+                      Broken{"valid_without_final_newline", kTree7.substr(0, kTree7.size() - 1)},
+                      Broken{"valid_trailing_whitespace", kTree7 + " \r\n\t\n"},
+                      Broken{"extra_edge_line", replaced(kTree7, "3 7\n", "3 7\n1 7\n")},
+                      Broken{"n_one_too_small", replaced(kTree7, "7 3 3", "6 3 3")},
+                      Broken{"m_one_too_small", replaced(kTree7, "7 3 3", "7 2 3")},
+                      Broken{"two_cases", kTree7 + kTree7},
+                      Broken{"junk_after_last_id", kTree7 + "x\n"}, Broken{"empty", ""},
+                      Broken{"blank", " \n\n"},
+                      Broken{"typo_leaves_node_7_out", replaced(kTree7, "3 7\n", "3 8\n")},
+                      Broken{"n_negative", replaced(kTree7, "7 3 3", "-5 3 3")},
+                      Broken{"n_zero_node_1_in_sets", "0 1 1 5\n1\n1\n"},
+                      Broken{"n_one_other_node_in_set", "1 1 1 5\n1\n2\n"},
+                      Broken{"set_node_at_the_far_end",
+                             replaced(kTree7, "7 1 4\n", "7 1 100009\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
