@@ -32,10 +32,10 @@ _run(${CPACK_SQDIST_STRIP} --remove-section=.comment --remove-section=.note ${_b
 # out of the header, so that the package does not depend on when it was made.
 _run(${CPACK_SQDIST_GZIP} -9n ${_man})
 
+# Copied and written files take their modes from the source and the umask: each gets 0644 here.
+# The directories get theirs from cmake/cpack-modes.cmake, which runs next.
 set(_file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(_dir_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(MAKE_DIRECTORY ${_doc})
-file(CHMOD ${_usr}/share/doc ${_doc} PERMISSIONS ${_dir_mode})
 file(COPY_FILE ${CPACK_SQDIST_DEBIAN_DIR}/copyright ${_doc}/copyright)
 file(COPY_FILE ${CPACK_SQDIST_DEBIAN_DIR}/changelog.Debian ${_doc}/changelog.Debian)
 file(COPY_FILE ${CPACK_SQDIST_CHANGELOG} ${_doc}/changelog)
@@ -48,7 +48,6 @@ _run(${CPACK_SQDIST_GZIP} -9n ${_doc}/changelog.Debian ${_doc}/changelog)
 # it then, and the override says so in the package.
 set(_overrides "${_usr}/share/lintian/overrides")
 file(MAKE_DIRECTORY ${_overrides})
-file(CHMOD ${_usr}/share/lintian ${_overrides} PERMISSIONS ${_dir_mode})
 file(WRITE ${_overrides}/${CPACK_PACKAGE_NAME}
 "# Not uploaded to Debian, so there is no ITP bug for the first changelog entry to close.
 ${CPACK_PACKAGE_NAME}: initial-upload-closes-no-bugs

@@ -6,7 +6,9 @@
 # The .deb holds /usr/bin/sqdist, the manual page gzipped, and /usr/share/doc/sqdist/ with the
 # copyright file and the Debian and upstream changelogs (cmake/cpack-debian.cmake adds those
 # to the package's staging tree). Its Depends field comes from dpkg-shlibdeps. The ZIP holds
-# sqdist.exe, LICENSE.txt, README.txt and the manual page as plain text, sqdist.txt.
+# sqdist.exe, LICENSE.txt, README.txt (packaging/README-windows.txt.in) and the manual page as
+# plain text, sqdist.txt, the three texts with CRLF line ends. Both come out the same under any
+# umask (cmake/cpack-modes.cmake, cmake/cpack-deb-members.cmake).
 
 include(GNUInstallDirs)
 
@@ -80,10 +82,21 @@ set(SQDIST_RELEASE_DATE_RFC5322 "${_sqdist_wday}, ${_sqdist_dd} ${_sqdist_mon} $
 
 if(WIN32)
   # The ZIP's layout: everything beside the program, each text file with a name that opens in
-  # a text editor on Windows.
+  # a text editor on Windows and with CRLF line ends, which Notepad and `type` expect. The
+  # copies are written by the build, in build/zip/, with CMake alone (cmake/crlf.cmake).
   install(TARGETS sqdist RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+  set(_sqdist_zip ${PROJECT_BINARY_DIR}/zip)
+  set(_sqdist_crlf ${CMAKE_CURRENT_LIST_DIR}/crlf.cmake)
+  add_custom_command(OUTPUT ${_sqdist_zip}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -D "INPUT=${PROJECT_SOURCE_DIR}/LICENSE"
+            -D "OUTPUT=${_sqdist_zip}/LICENSE.txt" -P ${_sqdist_crlf}
+    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${_sqdist_crlf}
+    COMMENT "Writing LICENSE.txt with CRLF line ends"
+    VERBATIM)
+  # README.md is about building and the Debian package; the ZIP's readme is about running
+  # sqdist.exe on Windows. It names the version, so it is configured, straight to CRLF.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt.in ${_sqdist_zip}/README.txt
+                 @ONLY NEWLINE_STYLE CRLF)
   # The manual page rendered to plain text (no overstrikes, no escape sequences), since
   # Windows has no man.
   find_program(SQDIST_GROFF groff)
@@ -91,15 +104,16 @@ if(WIN32)
     message(WARNING "sqdist: groff is missing, so the ZIP cannot hold the manual as text "
                     "(Debian: apt-get install groff-base)")
   endif()
-  set(_sqdist_man_txt ${PROJECT_BINARY_DIR}/sqdist.txt)
+  set(_sqdist_man_txt ${_sqdist_zip}/sqdist.txt)
   add_custom_command(OUTPUT ${_sqdist_man_txt}
     COMMAND ${CMAKE_COMMAND} -D "GROFF=${SQDIST_GROFF}" -D "PAGE=${_sqdist_man}"
             -D "OUTPUT=${_sqdist_man_txt}" -P ${CMAKE_CURRENT_LIST_DIR}/render-manual.cmake
-    DEPENDS ${_sqdist_man} ${CMAKE_CURRENT_LIST_DIR}/render-manual.cmake
+    DEPENDS ${_sqdist_man} ${CMAKE_CURRENT_LIST_DIR}/render-manual.cmake ${_sqdist_crlf}
     COMMENT "Rendering man/sqdist.1 to sqdist.txt"
     VERBATIM)
-  add_custom_target(manual-text ALL DEPENDS ${_sqdist_man_txt})
-  install(FILES ${_sqdist_man_txt} DESTINATION .)
+  add_custom_target(zip-texts ALL DEPENDS ${_sqdist_zip}/LICENSE.txt ${_sqdist_man_txt})
+  install(FILES ${_sqdist_zip}/LICENSE.txt ${_sqdist_zip}/README.txt ${_sqdist_man_txt}
+          DESTINATION .)
 else()
   install(TARGETS sqdist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${_sqdist_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -155,15 +169,22 @@ endif()
 # The summary line comes from project(DESCRIPTION); this is the paragraph below it, broken
 # into lines as the control file wants them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "sqdist reads a tree and two sets of its nodes, P and Q, from the file .2.in"
-  "in the current directory and prints the sum, over every ordered pair"
-  "(x in P, y in Q), of the squared number of edges on the tree path between"
-  "x and y, reduced modulo a given number. It takes trees of up to 100010 nodes"
-  "of any shape and names the line and column of a fault in the file.")
+  "sqdist reads a tree and two sets of its nodes, P and Q, from each FILE given"
+  "(without one, from .2.in in the current directory) and prints the sum, over"
+  "every ordered pair (x in P, y in Q), of the squared number of edges on the"
+  "tree path between x and y, reduced modulo a given number. It reads files,"
+  "pipes, FIFOs and standard input, answers many files in one run, one line"
+  "each, takes trees of up to 100010 nodes of any shape, and names the line and"
+  "column of a fault in a file.")
 set(CPACK_STRIP_FILES ON)
-# Directories that cpack creates in its staging tree get these modes whatever the umask.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The modes in the packages must not depend on the umask of the cpack run. install() gives each
+# file its mode (0755 for the program, 0644 for the rest), but the directories it makes come
+# from mkdir(), which the umask masks: CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS only picks
+# the mode asked of mkdir(), so under umask 077 they were 0700 all the same. The same goes for
+# what file(MAKE_DIRECTORY) and file(WRITE) make, and for the three files cpack itself writes
+# and packs into a .deb. So cmake/cpack-modes.cmake sets the mode of every directory in the
+# staging tree, once everything is in place, and cmake/cpack-deb-members.cmake that of the
+# members of each .deb.
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${SQDIST_DEBIAN_REVISION})
@@ -231,9 +252,10 @@ set(CPACK_SQDIST_DEBIAN_DIR ${_sqdist_debian})
 set(CPACK_SQDIST_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 set(CPACK_SQDIST_GZIP ${SQDIST_GZIP})
 set(CPACK_SQDIST_STRIP ${CMAKE_STRIP})
-if(NOT WIN32)
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-debian.cmake)
-endif()
+# In this order: the Debian files first, so that the modes are set on everything.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-debian.cmake
+                            ${CMAKE_CURRENT_LIST_DIR}/cpack-modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-deb-members.cmake)
 
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/")
 include(CPack)
