@@ -397,6 +397,21 @@ static int keepPipes;              // how many are open
 static int replayAt = -1;          // the keeping pipe the careful reader reads, -1 none
 static u64 keptBytes;
 
+static u64 keptAhead; // bytes kept but not yet read
+
+// Reads up to `want` of the bytes kept ahead, which the stream holds.
+static std::ptrdiff_t readKept(unsigned char* to, size_t want) {
+    const auto count = static_cast<size_t>(std::min<u64>(want, keptAhead));
+    for (size_t done = 0; done < count;) {
+        const ssize_t part = read(fd, to + done, count - done);
+        if (part < 0 && errno == EINTR) continue;
+        if (part <= 0) return -1; // the bytes just seen cannot be gone
+        done += static_cast<size_t>(part);
+    }
+    keptAhead -= count;
+    return static_cast<std::ptrdiff_t>(count);
+}
+
 static bool openKeepPipe() {
     if (keepPipes == kKeepPipes || pipe2(keepEnd[keepPipes], O_CLOEXEC) != 0) return false;
     // Only a wish: a pipe that stays smaller fills sooner, and the fast reader
@@ -411,12 +426,12 @@ static bool openKeepPipe() {
 // kept. Once kKeepBytes are kept, only the stream's end can still be read.
 constexpr std::ptrdiff_t kCannotKeep = -2;
 static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
-    want = static_cast<size_t>(std::min<u64>(want, kKeepBytes - keptBytes));
+    if (keptAhead > 0) return readKept(to, want);
     bool waited = false;
     for (;;) {
         if (keepPipes == 0 && !openKeepPipe()) break;
         pollfd ready{fd, POLLIN, 0};
-        if (want == 0) {
+        if (keptBytes == kKeepBytes) {
             // Full: the stream's end is a hang-up with nothing left in it.
             int unread = 0;
             if (poll(&ready, 1, -1) < 0) {
@@ -426,16 +441,13 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
             if (ioctl(fd, FIONREAD, &unread) == 0 && unread == 0) return 0;
             break;
         }
-        const ssize_t got = tee(fd, keepEnd[keepPipes - 1][1], want, SPLICE_F_NONBLOCK);
+        // All that the stream holds, as far as the keeping may go: a writer that
+        // keeps ahead is then waited for once a pipe's worth, not once a chunk.
+        const ssize_t got = tee(fd, keepEnd[keepPipes - 1][1],
+                                static_cast<size_t>(kKeepBytes - keptBytes), SPLICE_F_NONBLOCK);
         if (got > 0) {
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t part = read(fd, to + done, static_cast<size_t>(got - done));
-                if (part < 0 && errno == EINTR) continue;
-                if (part <= 0) return -1; // the bytes just seen cannot be gone
-                done += part;
-            }
-            keptBytes += static_cast<u64>(got);
-            return got;
+            keptBytes += static_cast<u64>(got), keptAhead = static_cast<u64>(got);
+            return readKept(to, want);
         }
         if (got == 0) return 0;
         if (errno == EINTR) continue;
@@ -460,7 +472,7 @@ static void closeKeepPipes() {
         close(keepEnd[i][0]);
         if (keepEnd[i][1] >= 0) close(keepEnd[i][1]);
     }
-    keepPipes = 0, replayAt = -1, keptBytes = 0;
+    keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0;
 }
 #endif
 
@@ -507,7 +519,12 @@ static void findRereading() {
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
 #ifdef SQDIST_KEEP_STREAMS
-    if (S_ISFIFO(st.st_mode)) rereading = Rereading::kReplay;
+    if (S_ISFIFO(st.st_mode)) {
+        rereading = Rereading::kReplay;
+        // Only a wish, as for the keeping pipes: a writer can then put more into
+        // the pipe at a time, and a tee take more.
+        (void)fcntl(fd, F_SETPIPE_SZ, kKeepPipeBytes);
+    }
 #endif
     if (!S_ISREG(st.st_mode)) return;
     inputStart = lseek(fd, 0, SEEK_CUR);
@@ -643,10 +660,11 @@ static void report(const char* where, const char* fmt, ...) {
 static bool strict;
 
 constexpr size_t kChunk = 1 << 16;
-// A tee of up to kChunk bytes from a stream of whole pages, the first of which
-// the last read may have left part read, takes at most kChunk / kPipePage + 1
-// slots; so a keeping pipe of kKeepPipeBytes holds at least its slots times
-// kChunk / (kChunk / kPipePage + 1) bytes.
+// A tee takes all that the stream holds, which from a writer that keeps ahead
+// is a full pipe, a chunk at least, of whole pages but the first, which the
+// last read may have left part read: so every kChunk bytes take at most
+// kChunk / kPipePage + 1 slots, and a keeping pipe of kKeepPipeBytes holds at
+// least its slots times kChunk / (kChunk / kPipePage + 1) bytes.
 static_assert(kKeepPipes * (kKeepPipeBytes / kPipePage) * kChunk / (kChunk / kPipePage + 1) >=
                   kKeepBytes,
               "the keeping pipes hold kKeepBytes of a stream that fills its pages");
