@@ -545,6 +545,11 @@ static void findRereading() {
 static bool rewindInput() {
 #ifdef SQDIST_KEEP_STREAMS
     if (rereading == Rereading::kReplay) {
+        // The bytes kept ahead are in the keeping pipes and still in the stream:
+        // taken out of the stream, so that the stream goes on where the kept ones end.
+        unsigned char dropped[4096];
+        while (keptAhead > 0)
+            if (readKept(dropped, sizeof dropped) < 0) return false;
         // With the write ends closed, a keeping pipe reads as ended once empty.
         for (int i = 0; i < keepPipes; ++i) close(keepEnd[i][1]), keepEnd[i][1] = -1;
         replayAt = 0;
