@@ -1064,10 +1064,7 @@ static void takeByteOrderMark() {
     for (const Format& f : kFormats) {
         if (!startsWith(f.magic, f.bytes)) continue;
         if (f.undo == nullptr) dieAtToken("the file is %s", f.what);
-        if (fromStdin)
-            dieAtToken("the input is %s: give its text, as in ... | %s | sqdist -", f.what, f.undo);
-        dieAtToken("the file is %s: give its text, as in %s %s | sqdist -", f.what, f.undo,
-                   inputName);
+        dieAtToken("the file is %s: give its text, as in %s FILE | sqdist -", f.what, f.undo);
     }
 }
 

@@ -253,7 +253,7 @@ inline Verdict check(const std::string& bytes, bool strict = false) {
         if (startsWith(mark)) {
             out.message =
                 std::string("sqdist: .2.in:1:1: the file is ") + what +
-                (undo ? std::string(": give its text, as in ") + undo + " .2.in | sqdist -" : "");
+                (undo ? std::string(": give its text, as in ") + undo + " FILE | sqdist -" : "");
             return out;
         }
     Token end;

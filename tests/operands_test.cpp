@@ -9,24 +9,31 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "error_rows.hpp"
+#include "handworked.hpp"
 #include "inputcheck.hpp"
+#include "limit_rows.hpp"
 #include "program.hpp"
+#include "reader_rows.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -61,11 +68,11 @@ class Layout {
     runner::detail::TempDir dir_;
 };
 
-// What a run gets besides its operands: bytes on standard input (a pipe), and a FIFO of the
-// layout that a thread writes to once the program opens it.
+// What a run gets besides its operands: bytes on standard input (a pipe), and FIFOs of the
+// layout, each of which a thread writes its bytes to once the program opens it.
 struct Feeds {
     std::optional<std::string> stdinBytes;
-    std::string fifo, fifoBytes;
+    std::map<std::string, std::string> fifos; // the bytes for each FIFO, by its name
 };
 
 runner::Result runIn(const Layout& dir, const std::vector<std::string>& args,
@@ -76,13 +83,12 @@ runner::Result runIn(const Layout& dir, const std::vector<std::string>& args,
     o.args = args;
     o.stdinBytes = feeds.stdinBytes;
     o.timeoutSeconds = testkit::timeoutSeconds();
-    std::function<void(int)> feed;
-    if (!feeds.fifo.empty())
-        feed = [&feeds](int fd) {
-            runner::writeAll(fd, feeds.fifoBytes.data(), feeds.fifoBytes.size());
-        };
-    // Ends, and waits for its thread, after the run: the child is reaped by then.
-    const runner::detail::Feeder feeder(feed, dir.at(feeds.fifo));
+    // These end, and wait for their threads, after the run: the child is reaped by then.
+    std::vector<std::unique_ptr<runner::detail::Feeder>> feeders;
+    for (const auto& [name, bytes] : feeds.fifos)
+        feeders.push_back(std::make_unique<runner::detail::Feeder>(
+            [&bytes = bytes](int fd) { runner::writeAll(fd, bytes.data(), bytes.size()); },
+            dir.at(name)));
     return testkit::run(o);
 }
 
@@ -151,15 +157,9 @@ struct Verdict {
 };
 
 // The independent reading's message names ".2.in"; an operand's names the operand.
-std::string renamed(const std::string& message, const std::string& name) {
-    const std::string as = "sqdist: .2.in";
-    if (message.rfind(as, 0) != 0) throw std::logic_error("unexpected message: " + message);
-    return "sqdist: " + name + message.substr(as.size());
-}
-
 Verdict judge(const std::string& bytes, const std::string& name) {
     const inputcheck::Verdict v = inputcheck::check(bytes);
-    if (!v.valid) return {false, renamed(v.message, name)};
+    if (!v.valid) return {false, testkit::renamed(v.message, name)};
     return {true, testkit::expected(v.c, testkit::exactSum(v.c))};
 }
 
@@ -267,6 +267,41 @@ TEST(OperandStdin, RedirectIsReadFromWhereItStands) {
         o.timeoutSeconds = testkit::timeoutSeconds();
         EXPECT_TRUE(endsAs(testkit::run(o), 0, testkit::answered(v.line)))
             << (s == Spelling::Plain ? "plain" : "long token");
+    }
+}
+
+// Standard input is no file of the program's to close: a later "-" reads what is left of it. A
+// pipe that the first "-" has read to its end leaves nothing, an empty test case, which prints 0
+// (and exits 0), whether the first was answered or failed, and with a file between them.
+TEST(OperandStdin, IsLeftOpenForALaterDash) {
+    const std::string good = "2 1 1 7\n1 2\n1\n2\n", bad = "2 1 1 7\n1 2\n1\nx\n";
+    Layout dir;
+    const std::string between =
+        treegen::format(makeCase(Shape::Path, 30, Labeling::Shuffled, 1000000007, 71));
+    dir.put("a.in", between);
+    struct Twice {
+        const char* name;
+        std::string piped;
+        std::vector<std::string> args;
+    };
+    const Twice rows[] = {
+        {"answered_then_dash", good, {"-", "-"}},
+        {"failed_then_dash", bad, {"-", "-"}},
+        {"answered_then_a_file_then_dash", good, {"-", "a.in", "-"}},
+    };
+    for (const Twice& row : rows) {
+        std::vector<std::pair<std::string, Verdict>> files;
+        for (size_t i = 0; i < row.args.size(); ++i) {
+            const std::string& name = row.args[i];
+            files.emplace_back(name, judge(name == "a.in" ? between
+                                           : i == 0       ? row.piped
+                                                          : "",
+                                           name));
+        }
+        const testkit::Outcome want = streamsOf(files, true);
+        Feeds f;
+        f.stdinBytes = row.piped;
+        EXPECT_TRUE(endsAs(runIn(dir, row.args, f), want.err.empty() ? 0 : 1, want)) << row.name;
     }
 }
 
@@ -401,6 +436,67 @@ bool runsHere(const Operand& op) {
     return !testkit::underWine() || op.source != Source::Fifo;
 }
 
+// Puts an operand where a run finds it: a file or a directory in the layout, a FIFO there and
+// its bytes among the feeds, or the bytes for standard input (one "-" a run).
+void lay(const Layout& dir, const Operand& op, Feeds& feeds) {
+    switch (op.source) {
+    case Source::File:
+        dir.put(op.name, op.bytes);
+        break;
+    case Source::Directory:
+        dir.directory(op.name);
+        break;
+    case Source::Fifo:
+        dir.fifo(op.name);
+        feeds.fifos[op.name] = op.bytes;
+        break;
+    case Source::Stdin:
+        if (feeds.stdinBytes) throw std::logic_error("a second \"-\" in one run");
+        feeds.stdinBytes = op.bytes;
+        break;
+    case Source::Missing:
+        break;
+    }
+}
+
+// What an operand gives by the independent reading.
+Verdict verdictOf(const Operand& op) {
+    if (op.source == Source::Missing)
+        return {false, "sqdist: " + op.name + ": cannot open: No such file or directory"};
+    if (op.source == Source::Directory)
+        return {false, "sqdist: " + op.name + ": cannot read: Is a directory"};
+    return judge(op.bytes, op.name);
+}
+
+// The run on an operand alone, laid out (by lay) and fed as in a run of several.
+runner::Result runAlone(const Layout& dir, const Operand& op) {
+    Feeds alone;
+    if (op.source == Source::Stdin) alone.stdinBytes = op.bytes;
+    if (op.source == Source::Fifo) alone.fifos[op.name] = op.bytes;
+    return runIn(dir, {op.name}, alone);
+}
+
+// What a run on several operands must print, from the runs on each alone: the answer line of
+// each answered one with its operand's name, the message of each other one, in operand order.
+testkit::Outcome
+streamsOfRunsAlone(const std::vector<std::pair<std::string, const runner::Result*>>& runs) {
+    testkit::Outcome s;
+    for (const auto& [name, r] : runs) {
+        if (r->cleanExit() && !r->out.empty())
+            s.out += r->out.substr(0, r->out.size() - 1) + " " + name + "\n";
+        else
+            s.err += r->err;
+    }
+    s.exitCode = s.err.empty() ? 0 : 1;
+    return s;
+}
+
+std::vector<std::string> names(const std::vector<Operand>& ops) {
+    std::vector<std::string> out;
+    for (const Operand& op : ops) out.push_back(op.name);
+    return out;
+}
+
 class OperandBatch : public ::testing::Test {
   protected:
     struct Shared {
@@ -419,43 +515,12 @@ class OperandBatch : public ::testing::Test {
             if (runsHere(op)) s.operands.push_back(std::move(op));
         for (const Operand& op : s.operands) {
             if (s.verdicts.count(op.name)) continue;
-            switch (op.source) {
-            case Source::File:
-                s.dir.put(op.name, op.bytes);
-                break;
-            case Source::Directory:
-                s.dir.directory(op.name);
-                break;
-            case Source::Fifo:
-                s.dir.fifo(op.name);
-                s.feeds.fifo = op.name, s.feeds.fifoBytes = op.bytes;
-                break;
-            case Source::Stdin:
-                s.feeds.stdinBytes = op.bytes;
-                break;
-            case Source::Missing:
-                break;
-            }
-            Verdict& v = s.verdicts[op.name];
-            if (op.source == Source::Missing)
-                v = {false, "sqdist: " + op.name + ": cannot open: No such file or directory"};
-            else if (op.source == Source::Directory)
-                v = {false, "sqdist: " + op.name + ": cannot read: Is a directory"};
-            else
-                v = judge(op.bytes, op.name);
-            Feeds alone;
-            if (op.source == Source::Stdin) alone.stdinBytes = op.bytes;
-            if (op.source == Source::Fifo) alone.fifo = op.name, alone.fifoBytes = op.bytes;
-            s.alone.emplace(op.name, runIn(s.dir, {op.name}, alone));
+            lay(s.dir, op, s.feeds);
+            s.verdicts[op.name] = verdictOf(op);
+            s.alone.emplace(op.name, runAlone(s.dir, op));
         }
     }
     static void TearDownTestSuite() { shared.reset(); }
-
-    static std::vector<std::string> names(const std::vector<Operand>& ops) {
-        std::vector<std::string> out;
-        for (const Operand& op : ops) out.push_back(op.name);
-        return out;
-    }
     // What the run on these operands must print, by the independent reading and by the runs
     // on each file alone.
     static testkit::Outcome byVerdicts(const std::vector<Operand>& ops) {
@@ -464,15 +529,9 @@ class OperandBatch : public ::testing::Test {
         return streamsOf(files, ops.size() > 1);
     }
     static testkit::Outcome byRunsAlone(const std::vector<Operand>& ops) {
-        testkit::Outcome s;
-        for (const Operand& op : ops) {
-            const runner::Result& r = shared->alone.at(op.name);
-            if (r.cleanExit() && !r.out.empty())
-                s.out += r.out.substr(0, r.out.size() - 1) + " " + op.name + "\n";
-            else
-                s.err += r.err;
-        }
-        return s;
+        std::vector<std::pair<std::string, const runner::Result*>> runs;
+        for (const Operand& op : ops) runs.emplace_back(op.name, &shared->alone.at(op.name));
+        return streamsOfRunsAlone(runs);
     }
 };
 
@@ -714,6 +773,315 @@ TEST_F(OperandOptions, StandardInputClosed) {
         EXPECT_EQ(testkit::lines(r.err).size(), 1u) << row.name << ": " << r.err;
         EXPECT_EQ(r.err.rfind("sqdist: -: ", 0), 0u) << row.name << ": " << r.err;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What one file leaves behind must not reach the next: short runs of files, each shaped so that a
+// piece of state kept from an earlier file (of the fast reader, the careful reader or the
+// peeling) changes what a later one gives. A run must print what the runs on each file alone
+// print, and what the independent reading says.
+
+struct Sequence {
+    std::string name;
+    std::function<std::vector<Operand>()> files; // built when the row runs
+    // What the files must be for the row to mean what it says: checked before the run.
+    std::function<::testing::AssertionResult(const std::vector<Operand>&)> premise;
+};
+
+void PrintTo(const Sequence& s, std::ostream* os) {
+    *os << s.name;
+}
+
+Operand regular(std::string name, std::string bytes) {
+    return {std::move(name), Source::File, std::move(bytes)};
+}
+
+Operand piped(std::string bytes) {
+    return {"-", Source::Stdin, std::move(bytes)};
+}
+
+// The fast reader takes a block's token starts from its whitespace bits and the bit of the byte
+// before the block, which a file that ends on a whole block of one token leaves unset. A file
+// whose last token, the last id of Q, is a whole block from a block's start (leading zeros, one
+// block of bytes in all: the longest token the fast reader takes), ending the file or followed
+// by a line end.
+std::string endsOnAWholeBlock(bool lineEnd) {
+    const size_t block = program::limits.block;
+    std::string file = "2 1 1 7\n1 2\n1\n";
+    file.resize(block, ' ');
+    file += std::string(block - 1, '0') + "2";
+    return lineEnd ? file + "\n" : file;
+}
+
+// A file with a token at its first byte, which is no part of a token before it: a lone node,
+// whose sets name the ids of the five-node path. Read from its second token on, it is the path's
+// own file, with another answer: what a reader that took its first byte for the tail of a token
+// would answer.
+const std::string kPath5File = "5 1 1 1000\n1 2\n2 3\n3 4\n4 5\n1\n5\n";
+const std::string kLoneNodeOverPath5 = "1 " + kPath5File;
+
+::testing::AssertionResult firstTokenMatters(const std::vector<Operand>& ops) {
+    const Verdict whole = judge(kLoneNodeOverPath5, "x"), rest = judge(kPath5File, "x");
+    if (!whole.answered || !rest.answered || whole.line == rest.line)
+        return ::testing::AssertionFailure() << "the lone node reads as \"" << whole.line
+                                             << "\" and without its first token as \"" << rest.line
+                                             << "\": the same, or not answered";
+    const std::string& first = ops.front().bytes;
+    const size_t block = program::limits.block;
+    const size_t last = first.find_last_not_of('\n') + 1;
+    if (last % block != 0 || first.find_last_of(" \n", last - 1) != last - block - 1)
+        return ::testing::AssertionFailure() << "the first file's last token is no whole block";
+    return ::testing::AssertionSuccess();
+}
+
+// The careful reader counts the numbers the header asks for, for the message at an early end,
+// once the header is whole; a file that ends in its header gives the count of its numbers alone.
+const std::string kEndsInItsHeader = "3 1";
+
+::testing::AssertionResult countsItsOwnHeader(const std::vector<Operand>& ops) {
+    const Verdict v = judge(ops.back().bytes, ops.back().name);
+    if (v.answered || v.line.find("; the file holds 2 numbers") == std::string::npos ||
+        v.line.find("asks") != std::string::npos)
+        return ::testing::AssertionFailure() << "the last file reads as: " << v.line;
+    for (size_t i = 0; i + 1 < ops.size(); ++i)
+        if (judge(ops[i].bytes, ops[i].name).answered)
+            return ::testing::AssertionFailure() << ops[i].name << " is answered";
+    return ::testing::AssertionSuccess();
+}
+
+// A path of that many edges, on shuffled ids and its edges scrambled, or on the ids 1 .. edges + 1
+// along it, its edges in that order.
+std::string pathOfEdges(Labeling labeling, int edges) {
+    return treegen::format(makeCase(Shape::Path, edges + 1, labeling, 1000000007, 90 + edges));
+}
+
+::testing::AssertionResult allAnswered(const std::vector<Operand>& ops) {
+    for (const Operand& op : ops)
+        if (const Verdict v = judge(op.bytes, op.name); !v.answered)
+            return ::testing::AssertionFailure() << op.name << ": " << v.line;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<Sequence> sequences() {
+    std::vector<Sequence> rows;
+    // the whole block of the fast reader, then a file that starts with a token
+    for (const auto& [name, lineEnd, thenPipe] :
+         {std::tuple{"WholeBlockLastToken_ThenAFileStartingWithAToken", false, false},
+          std::tuple{"WholeBlockLastTokenAndLineEnd_ThenAFileStartingWithAToken", true, false},
+          std::tuple{"WholeBlockLastToken_ThenAPipeStartingWithAToken", false, true}})
+        rows.push_back({name,
+                        [lineEnd = lineEnd, thenPipe = thenPipe] {
+                            return std::vector<Operand>{regular("a.in", endsOnAWholeBlock(lineEnd)),
+                                                        thenPipe
+                                                            ? piped(kLoneNodeOverPath5)
+                                                            : regular("b.in", kLoneNodeOverPath5)};
+                        },
+                        firstTokenMatters});
+    // the careful reader past a header, then a file that ends in its own
+    const std::pair<const char*, std::string> pastTheHeader[] = {
+        {"BadLastToken", "2 1 1 7\n1 2\n1\nx\n"},
+        {"EarlyEndInTheEdges", "5 1 1 1000\n1 2\n2 3\n"},
+        {"CycleInTheEdges", "4 0 0 9\n1 2\n2 3\n3 1\n"}};
+    for (const auto& [name, first] : pastTheHeader)
+        rows.push_back({std::string(name) + "_ThenAFileEndingInItsHeader",
+                        [first = first] {
+                            return std::vector<Operand>{regular("a.in", first),
+                                                        regular("b.in", kEndsInItsHeader)};
+                        },
+                        countsItsOwnHeader});
+    rows.push_back({"BadLastTokenThroughAPipe_ThenAFileEndingInItsHeader",
+                    [] {
+                        return std::vector<Operand>{piped("2 1 1 7\n1 2\n1\nx\n"),
+                                                    regular("b.in", kEndsInItsHeader)};
+                    },
+                    countsItsOwnHeader});
+    // kSparseEnds: the fast reader keeps the ends of up to kSparseEnds / 2 edges as it reads
+    // them, and the peeling scans those in place of every id. The table they are kept in holds
+    // what the last file's decomposition left there, so that a reader and a peeling that disagree
+    // about the limit go wrong only after another file. Paths (two leaves, which a scan of the
+    // wrong ids misses or finds twice) of one edge more than that and of as many, and of far more
+    // and somewhat more, a larger file before a smaller one and the other way round, on shuffled
+    // ids and on ids in order.
+    const int most = program::limits.sparseEnds / 2;
+    auto side = [most](int edges) {
+        return std::string(edges <= most ? "AtLimit_" : "PastLimit_") + std::to_string(edges) +
+               "Edges";
+    };
+    const std::pair<const char*, Labeling> paths[] = {{"Path", Labeling::Shuffled},
+                                                      {"PathOrderedIds", Labeling::Ordered}};
+    for (const auto& [tree, labeling] : paths)
+        for (const auto& [first, second] :
+             {std::pair{most + 1, most}, std::pair{most, most + 1},
+              std::pair{most + 750, most + 50}, std::pair{most + 50, most + 750}})
+            rows.push_back(
+                {"SparseEnds_" + std::string(tree) + "_" + side(first) + "_Then_" + side(second),
+                 [labeling = labeling, first = first, second = second] {
+                     return std::vector<Operand>{regular("a.in", pathOfEdges(labeling, first)),
+                                                 regular("b.in", pathOfEdges(labeling, second))};
+                 },
+                 allAnswered});
+    return rows;
+}
+
+class OperandSequence : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(OperandSequence, AnswersEachFileAsIfAlone) {
+    const Sequence& row = GetParam();
+    const std::vector<Operand> ops = row.files();
+    ASSERT_TRUE(row.premise(ops)) << "the row's files are not what the row means them to be";
+    Layout dir;
+    Feeds feeds;
+    std::vector<std::pair<std::string, Verdict>> verdicts;
+    std::vector<runner::Result> alone;
+    for (const Operand& op : ops) {
+        lay(dir, op, feeds);
+        verdicts.emplace_back(op.name, verdictOf(op));
+        alone.push_back(runAlone(dir, op));
+    }
+    std::vector<std::pair<std::string, const runner::Result*>> runs;
+    for (size_t i = 0; i < ops.size(); ++i) runs.emplace_back(ops[i].name, &alone[i]);
+    const testkit::Outcome byReading = streamsOf(verdicts, true), byRuns = streamsOfRunsAlone(runs);
+    const runner::Result r = runIn(dir, names(ops), feeds);
+    EXPECT_TRUE(endsAs(r, byReading.err.empty() ? 0 : 1, byReading))
+        << "against the independent reading";
+    EXPECT_TRUE(endsAs(r, byRuns.exitCode, byRuns)) << "against the runs on each file alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OperandSequence, ::testing::ValuesIn(sequences()),
+                         [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Every file of the tables, and the hand-worked ones, in a few runs of many operands each, in a
+// shuffled order: the bad files and the valid look-alikes of error_rows.hpp ("e/", "v/"), the
+// hand-worked files ("h/"), the byte table and the named rows of reader_rows.hpp ("b/", "r/")
+// and the limits table ("l/"), some thousands of files. Each run reads one of them as "-" from a
+// pipe and a few through FIFOs (but under wine), the others as regular files. Every line must be
+// that file's run alone, and what the independent reading says (or the hand-worked answer).
+//
+// The independent reading takes about a tenth of a second a megabyte: it is taken for every file
+// of up to kReadUpTo bytes, and a larger one is held to its run alone, which the limits and the
+// reader rows' own tests hold to the reading. The byte table's thousands of small files are held
+// to the reading alone: their runs alone are the byte table's own test, against that reading.
+constexpr size_t kReadUpTo = size_t{256} << 10;
+// A run's operands, in bytes: below the 32767 characters of a Windows command line.
+constexpr size_t kArgumentBytes = 24000;
+constexpr int kFifosARun = 4;
+
+struct TableFile {
+    std::string name;
+    std::function<std::string()> bytes;               // made when the file is laid out
+    std::optional<std::string> worked = std::nullopt; // the answer worked out by hand
+    bool ranAloneByItsTable = false;                  // the byte table's: held to the reading alone
+};
+
+std::vector<TableFile> tableFiles() {
+    std::vector<TableFile> files;
+    auto fixed = [](std::string bytes) { return [bytes] { return bytes; }; };
+    for (const errorrows::Row& r : errorrows::allRows())
+        files.push_back({"e/" + r.name, fixed(r.input)});
+    for (const handworked::Example& e : errorrows::kKeptValid)
+        files.push_back({"v/" + e.name, fixed(e.input), e.output});
+    for (const handworked::Example& e : handworked::all())
+        files.push_back({"h/" + e.name, fixed(e.input), e.output});
+    for (readerrows::Section section : readerrows::kSections)
+        for (readerrows::Position position : readerrows::kPositions)
+            for (int byte = 0; byte < 256; ++byte) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "_%02x", byte);
+                files.push_back({"b/" + readerrows::slotName(section, position) + hex,
+                                 [=] {
+                                     size_t at = 0;
+                                     return readerrows::withByte(
+                                         section, position, static_cast<unsigned char>(byte), at);
+                                 },
+                                 std::nullopt, true});
+            }
+    for (const readerrows::Row& r : readerrows::rows()) files.push_back({"r/" + r.name, r.file});
+    for (const limitrows::Row& r : limitrows::allRows()) files.push_back({"l/" + r.name, r.file});
+    return files;
+}
+
+// What one operand of a run must give: by the independent reading (or the hand-worked answer)
+// where there is one, and by its run alone where there is one; never neither.
+struct Expected {
+    std::string name;
+    std::optional<Verdict> reading;
+    std::optional<runner::Result> alone;
+};
+
+// The streams of a run on these operands, each operand's part taken from its reading or, when
+// that is asked for or there is none, from its run alone.
+testkit::Outcome streamsOf(const std::vector<Expected>& ops, bool byReading) {
+    testkit::Outcome s;
+    for (const Expected& e : ops) {
+        if (e.alone && (!byReading || !e.reading)) {
+            const runner::Result& r = *e.alone;
+            if (r.cleanExit() && !r.out.empty())
+                s.out += r.out.substr(0, r.out.size() - 1) + " " + e.name + "\n";
+            else
+                s.err += r.err;
+        } else {
+            const Verdict& v = *e.reading;
+            (v.answered ? s.out : s.err) += v.line + (v.answered ? " " + e.name : "") + "\n";
+        }
+    }
+    s.exitCode = s.err.empty() ? 0 : 1;
+    return s;
+}
+
+TEST(OperandTables, EveryFileInAFewRunsAsIfAlone) {
+    std::vector<TableFile> files = tableFiles();
+    std::mt19937_64 rng(2024);
+    for (size_t i = files.size(); i > 1; --i) std::swap(files[i - 1], files[rng() % i]);
+    // the runs: as many operands as kArgumentBytes hold, one of them "-", a few FIFOs
+    std::vector<std::vector<Operand>> runs;
+    std::vector<std::vector<Expected>> expected;
+    Layout dir;
+    std::vector<Feeds> feeds;
+    std::set<bool> outcomes;
+    for (size_t at = 0; at < files.size();) {
+        size_t end = at, bytes = 0;
+        while (end < files.size() && bytes + files[end].name.size() + 1 <= kArgumentBytes)
+            bytes += files[end++].name.size() + 1;
+        runs.emplace_back(), expected.emplace_back(), feeds.emplace_back();
+        const size_t count = end - at, dash = rng() % count;
+        std::set<size_t> fifos; // drawn under wine too, so that "-" is the same file there
+        while (fifos.size() < kFifosARun && count > kFifosARun)
+            if (const size_t i = rng() % count; i != dash) fifos.insert(i);
+        for (size_t i = 0; i < count; ++i, ++at) {
+            const TableFile& f = files[at];
+            const Source source = i == dash                                     ? Source::Stdin
+                                  : fifos.count(i) > 0 && !testkit::underWine() ? Source::Fifo
+                                                                                : Source::File;
+            Operand op{source == Source::Stdin ? "-" : f.name, source, f.bytes()};
+            lay(dir, op, feeds.back());
+            Expected e{op.name, std::nullopt, std::nullopt};
+            if (op.bytes.size() <= kReadUpTo)
+                e.reading = judge(op.bytes, op.name);
+            else if (f.worked)
+                e.reading = Verdict{true, *f.worked};
+            if (!f.ranAloneByItsTable) e.alone = runAlone(dir, op);
+            ASSERT_TRUE(e.reading || e.alone) << f.name << ": neither a reading nor a run alone";
+            outcomes.insert(e.reading ? e.reading->answered : e.alone->cleanExit());
+            op.bytes = {}; // on disk or among the feeds now
+            runs.back().push_back(std::move(op));
+            expected.back().push_back(std::move(e));
+        }
+    }
+    ASSERT_EQ(outcomes.size(), 2u) << "the tables hold good and bad files";
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const runner::Result r = runIn(dir, names(runs[i]), feeds[i]);
+        const testkit::Outcome byRuns = streamsOf(expected[i], false);
+        EXPECT_TRUE(endsAs(r, byRuns.exitCode, byRuns))
+            << "run " << i + 1 << " of " << runs.size() << ", " << runs[i].size()
+            << " files, against the runs on each file alone (or the reading)";
+        const testkit::Outcome byReading = streamsOf(expected[i], true);
+        EXPECT_TRUE(endsAs(r, byReading.exitCode, byReading))
+            << "run " << i + 1 << " of " << runs.size() << ", " << runs[i].size()
+            << " files, against the independent reading (or the run alone)";
+    }
+    RecordProperty("files", static_cast<int>(files.size()));
+    RecordProperty("runs", static_cast<int>(runs.size()));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -52,9 +53,11 @@ struct Options {
     // Input::Fifo: writes the file's bytes to the FIFO's write end (with writeAll), once the
     // child has opened it; the runner closes it afterwards, which ends the child's file.
     std::function<void(int fd)> feed;
-    // The child's standard input is /dev/null unless one of these three (at most one) says:
+    // The child's standard input is /dev/null unless one of these four (at most one) says:
     std::optional<std::string> stdinBytes; // a pipe that a thread writes these bytes to, then
                                            // closes: `printf ... | sqdist`
+    std::function<void(int fd)> stdinFeed; // a pipe that this writes to from a thread (with
+                                           // writeAll), which the runner then closes
     std::string stdinPath;     // this file, relative to the run's directory: `sqdist < path`
     long long stdinOffset = 0; // and where in it the child's reading starts, as after
                                // `{ head -c N >/dev/null; sqdist; } < path`
@@ -134,8 +137,8 @@ class Pipe {
 };
 
 // The file exec would run for `name`: itself if it holds a '/', else the first executable of
-// that name in a PATH directory. Looked up before fork, so that the child only makes system
-// calls and a missing emulator is an error of the test, not an exit status of the program.
+// that name in a PATH directory. Looked up before the child starts, so that a missing emulator
+// is an error of the test, not an exit status of the program.
 inline std::string onPath(const std::string& name) {
     if (name.find('/') != std::string::npos) return name;
     const char* path = std::getenv("PATH");
@@ -190,12 +193,17 @@ class Feeder {
             }
         });
     }
-    // Options::stdinBytes, to the write end of `pipe` (none: nothing to do), which it then
-    // closes: the end of the child's standard input. The pipe outlives the feeder.
-    Feeder(const std::optional<std::string>& bytes, Pipe* pipe) {
-        if (!bytes || !pipe) return;
-        start([bytes = *bytes, pipe] {
-            writeAll(pipe->writeEnd(), bytes.data(), bytes.size());
+    // Options::stdinBytes or Options::stdinFeed, to the write end of `pipe` (none: nothing to
+    // do), which it then closes: the end of the child's standard input. The pipe, the bytes and
+    // the feed outlive the feeder: a file of megabytes is not copied for the thread.
+    Feeder(const std::optional<std::string>& bytes, const std::function<void(int)>& feed,
+           Pipe* pipe) {
+        if ((!bytes && !feed) || !pipe) return;
+        start([bytes = bytes ? &*bytes : nullptr, &feed, pipe] {
+            if (bytes)
+                writeAll(pipe->writeEnd(), bytes->data(), bytes->size());
+            else
+                feed(pipe->writeEnd());
             pipe->closeWrite();
         });
     }
@@ -239,7 +247,9 @@ inline std::vector<std::string> words(const std::string& s) {
 
 inline Result run(const std::string& binary, const Options& opt) {
     using Clock = std::chrono::steady_clock;
-    if ((opt.stdinBytes ? 1 : 0) + (opt.stdinPath.empty() ? 0 : 1) + (opt.stdinClosed ? 1 : 0) > 1)
+    if ((opt.stdinBytes ? 1 : 0) + (opt.stdinFeed ? 1 : 0) + (opt.stdinPath.empty() ? 0 : 1) +
+            (opt.stdinClosed ? 1 : 0) >
+        1)
         throw std::logic_error("runner: more than one standard input asked for");
     std::optional<detail::TempDir> fresh;
     if (opt.workDir.empty()) fresh.emplace();
@@ -266,9 +276,8 @@ inline Result run(const std::string& binary, const Options& opt) {
 
     detail::Pipe out, err;
     std::optional<detail::Pipe> in;
-    if (opt.stdinBytes) in.emplace();
-    // Everything the child needs is prepared before fork: between fork and exec it only makes
-    // system calls.
+    if (opt.stdinBytes || opt.stdinFeed) in.emplace();
+    // Everything the child needs is prepared before it starts.
     std::vector<std::string> words = opt.prefix;
     words.push_back(binary);
     words.insert(words.end(), opt.args.begin(), opt.args.end());
@@ -276,46 +285,79 @@ inline Result run(const std::string& binary, const Options& opt) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    const char* inFile = opt.stdinPath.empty() ? "/dev/null" : opt.stdinPath.c_str();
     const char* outPath = opt.stdoutPath.empty() ? nullptr : opt.stdoutPath.c_str();
 
-    const auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid < 0) detail::fail("fork");
-    if (pid == 0) {
-        int toOut = outPath ? open(outPath, O_WRONLY) : out.writeEnd();
-        if (toOut < 0 || dup2(toOut, 1) < 0 || dup2(err.writeEnd(), 2) < 0) _exit(126);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        // Standard input last, so that no descriptor opened above takes a closed one's place.
-        if (opt.stdinClosed) {
-            close(0);
-        } else {
-            // close-on-exec, as the pipe's ends are: the program gets descriptor 0 alone
-            const int from = in ? in->readEnd() : open(inFile, O_RDONLY | O_CLOEXEC);
-            // one that already is 0 only needs to survive the exec
-            if (from < 0 || (from == 0 ? fcntl(0, F_SETFD, 0) : dup2(from, 0)) < 0) _exit(126);
-            if (opt.stdinOffset && lseek(0, opt.stdinOffset, SEEK_SET) != opt.stdinOffset)
-                _exit(126);
+    // The child is started by posix_spawn, which does not copy this process's memory as fork
+    // does: a test that holds large files in memory starts its runs as fast as any other. The
+    // actions run in this order in the child, standard input last, so that no descriptor opened
+    // before takes a closed one's place.
+    posix_spawn_file_actions_t actions;
+    if (int e = posix_spawn_file_actions_init(&actions); e != 0) errno = e, detail::fail("spawn");
+    struct Actions {
+        posix_spawn_file_actions_t* a;
+        ~Actions() { posix_spawn_file_actions_destroy(a); }
+    } destroyActions{&actions};
+    auto action = [](int e) {
+        if (e != 0) errno = e, detail::fail("posix_spawn_file_actions");
+    };
+    if (outPath)
+        action(posix_spawn_file_actions_addopen(&actions, 1, outPath, O_WRONLY, 0));
+    else
+        action(posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), 1));
+    action(posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), 2));
+    action(posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str()));
+    // The file of a redirect is opened here, so that its offset can be set: the child shares it.
+    struct Fd {
+        int fd = -1;
+        ~Fd() {
+            if (fd >= 0) close(fd);
         }
-        if (opt.stackLimitBytes) {
-            rlimit rl{};
-            if (getrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
-            rl.rlim_cur = opt.stackLimitBytes;
-            if (rl.rlim_max != RLIM_INFINITY && rl.rlim_max < rl.rlim_cur)
-                rl.rlim_cur = rl.rlim_max;
-            if (setrlimit(RLIMIT_STACK, &rl) != 0) _exit(126);
-        }
-        execv(file.c_str(), argv.data());
-        const char msg[] = "runner: execv failed\n";
-        [[maybe_unused]] auto ignored = write(2, msg, sizeof msg - 1);
-        _exit(127);
+    } redirect;
+    if (opt.stdinClosed) {
+        action(posix_spawn_file_actions_addclose(&actions, 0));
+    } else if (in) {
+        // a descriptor dup2'd onto itself loses close-on-exec, as one onto another does
+        action(posix_spawn_file_actions_adddup2(&actions, in->readEnd(), 0));
+    } else if (opt.stdinPath.empty()) {
+        action(posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0));
+    } else {
+        const std::string path =
+            opt.stdinPath[0] == '/' ? opt.stdinPath : cwd + "/" + opt.stdinPath;
+        redirect.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (redirect.fd < 0) detail::fail("open " + path);
+        if (opt.stdinOffset && lseek(redirect.fd, opt.stdinOffset, SEEK_SET) != opt.stdinOffset)
+            detail::fail("lseek " + path);
+        action(posix_spawn_file_actions_adddup2(&actions, redirect.fd, 0));
     }
+    // The child inherits the soft stack limit: this process's is lowered for the spawn alone
+    // (its own stack is far smaller, and no other thread of it runs meanwhile).
+    struct StackLimit {
+        rlimit was{};
+        bool set = false;
+        ~StackLimit() {
+            if (set) setrlimit(RLIMIT_STACK, &was);
+        }
+    } stackLimit;
+    if (opt.stackLimitBytes) {
+        if (getrlimit(RLIMIT_STACK, &stackLimit.was) != 0) detail::fail("getrlimit");
+        rlimit rl = stackLimit.was;
+        rl.rlim_cur = opt.stackLimitBytes;
+        if (rl.rlim_max != RLIM_INFINITY && rl.rlim_max < rl.rlim_cur) rl.rlim_cur = rl.rlim_max;
+        if (setrlimit(RLIMIT_STACK, &rl) != 0) detail::fail("setrlimit");
+        stackLimit.set = true;
+    }
+
+    const auto start = Clock::now();
+    pid_t pid = -1;
+    if (int e = posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ); e != 0)
+        errno = e, detail::fail("posix_spawn " + file);
+    if (stackLimit.set) setrlimit(RLIMIT_STACK, &stackLimit.was), stackLimit.set = false;
     out.closeWrite();
     err.closeWrite();
     if (in) in->closeRead(); // the child's alone: once it is gone, a write fails with EPIPE
     // These end, and wait for their threads, only once the child has been reaped below.
     const detail::Feeder feeder(opt.input == Input::Fifo ? opt.feed : nullptr, inPath);
-    const detail::Feeder stdinFeeder(opt.stdinBytes, in ? &*in : nullptr);
+    const detail::Feeder stdinFeeder(opt.stdinBytes, opt.stdinFeed, in ? &*in : nullptr);
 
     Result r;
     const auto deadline = start + std::chrono::duration_cast<Clock::duration>(

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "runner.hpp"
 
 namespace {
@@ -114,6 +116,30 @@ TEST(Runner, GivesStandardInputEachWayAndRunsInTheDirectoryGiven) {
     EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
     EXPECT_EQ(r.out, std::filesystem::canonical(dir.path()).string() + "\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/.2.in"));
+}
+
+// The child gets the soft stack limit asked for, and this process keeps its own.
+TEST(Runner, GivesTheChildTheStackLimitAsked) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &before), 0);
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < 512 * 1024)
+        GTEST_SKIP() << "the hard stack limit is below 512 KiB";
+    runner::Options o;
+    o.args = {"-c", "ulimit -s"};
+    o.stackLimitBytes = 512 * 1024;
+    runner::Result r = runner::run("/bin/sh", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, "512\n");
+    rlimit after{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &after), 0);
+    EXPECT_EQ(after.rlim_cur, before.rlim_cur);
+    EXPECT_EQ(after.rlim_max, before.rlim_max);
+    o.stackLimitBytes = 0; // the one this process has
+    r = runner::run("/bin/sh", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, before.rlim_cur == RLIM_INFINITY
+                         ? "unlimited\n"
+                         : std::to_string(before.rlim_cur / 1024) + "\n");
 }
 
 } // namespace

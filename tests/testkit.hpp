@@ -159,13 +159,16 @@ inline std::string excerpt(const std::string& s, size_t limit = 600) {
 }
 
 // excerpt() of a long file, with the bytes around the position that a "sqdist: .2.in:L:C: ..."
-// message names, if it names one: a fault far into a file is rarely in its first lines.
+// (or "sqdist: -:L:C: ...") message names, if it names one: a fault far into a file is rarely in
+// its first lines.
 inline std::string excerptNear(const std::string& s, const std::string& message) {
     const size_t head = 400;
     if (s.size() <= head + 200) return excerpt(s, head + 200);
     std::string out = excerpt(s, head);
     long long line = 0, column = 0;
-    if (std::sscanf(message.c_str(), "sqdist: .2.in:%lld:%lld:", &line, &column) != 2) return out;
+    if (std::sscanf(message.c_str(), "sqdist: .2.in:%lld:%lld:", &line, &column) != 2 &&
+        std::sscanf(message.c_str(), "sqdist: -:%lld:%lld:", &line, &column) != 2)
+        return out;
     size_t at = 0;
     for (long long l = 1; l < line && at < s.size(); ++l) {
         at = s.find('\n', at);
@@ -228,6 +231,23 @@ inline Outcome answered(const std::string& line) {
 // One line on stderr alone, exit 1.
 inline Outcome failed(const std::string& line) {
     return {1, "", line + "\n"};
+}
+
+// Messages about ".2.in", the file read without an operand (the lines the independent reading
+// and the tables give), as they read for a file named `name`.
+inline std::string renamed(const std::string& messages, const std::string& name) {
+    const std::string as = "sqdist: .2.in";
+    std::string out;
+    for (size_t at = 0; at < messages.size();) {
+        const size_t end = std::min(messages.find('\n', at), messages.size() - 1) + 1;
+        const std::string line = messages.substr(at, end - at);
+        if (line.compare(0, as.size(), as) != 0 || line.size() == as.size() ||
+            line[as.size()] != ':')
+            throw std::logic_error("not a message about .2.in: " + line);
+        out += "sqdist: " + name + line.substr(as.size());
+        at = end;
+    }
+    return out;
 }
 
 namespace detail {
