@@ -2353,22 +2353,22 @@ static void restart() {
     tablesDirty = true; // by the careful reader now
 }
 
-// Whether every id of the sets is a node of the tree, as a strict reading asks:
-// as many ids are flagged among the tree's nodes (the peeled ones and the root,
-// or node 1 alone) as in all.
-static bool setsInTree() {
-    int32_t inTree = 0, flagged = 0;
-    if (ne == 0) {
-        inTree = setsOf(1) != 0;
-    } else {
-        for (int32_t i = 0; i < ne; ++i) inTree += setsOf(order[i]) != 0;
-        inTree += setsOf(root) != 0;
+// Whether every id of the sets is a node of the tree, as a strict reading asks,
+// once the tree is laid out: as many entries of the layout carry a set's flag
+// as ids do in all. Two counts that vectorize, against a walk of the tree that
+// a strict run of a valid file would pay for.
+SQDIST_NOINLINE static bool setsInTree() {
+    const int32_t* const word = levelW[0];
+    int32_t inTree = 0;
+    for (int32_t at = 0; at <= ne; ++at) inTree += (word[at] & (kInP | kInQ)) != 0;
+    u64 flagged = 0;
+    static_assert(kSetBytes % sizeof(u64) == 0, "the flags are read a word at a time");
+    for (size_t b = 0; b < kSetBytes; b += sizeof(u64)) {
+        u64 flags; // two bits an id: either set means the id is in a set
+        memcpy(&flags, inSets + b, sizeof flags);
+        flagged += static_cast<u64>(std::popcount((flags | flags >> 1) & 0x5555555555555555u));
     }
-    for (size_t b = 0; b < kSetBytes; ++b) {
-        const unsigned flags = inSets[b]; // two bits an id: either set means the id is in a set
-        flagged += std::popcount((flags | flags >> 1) & 0x55u);
-    }
-    return inTree == flagged;
+    return static_cast<u64>(inTree) == flagged;
 }
 
 // Reads, decomposes and answers one file; false when it could not be answered
@@ -2399,7 +2399,11 @@ static bool answer(const char* path, bool named) {
     // The fast reader needs an input that can be read a second time.
     findRereading();
     const bool rereadable = rereading != Rereading::kNo;
-    if (!rereadable || !readFast() || !peel() || (strict && !setsInTree())) {
+    bool fast = rereadable && readFast() && peel();
+    if (fast) layOut();
+    // The careful reader finds the first set id outside the tree, and where.
+    if (fast && strict && !setsInTree()) fast = false;
+    if (!fast) {
         if (rereadable) restart();
         readCarefully();
 #ifdef SQDIST_CHECK_FAST_PATH
@@ -2407,10 +2411,10 @@ static bool answer(const char* path, bool named) {
             die(inputName, "internal: the fast reader gave up on a valid file");
 #endif
         peel(); // a tree now: the careful reader has rejected anything else
+        layOut();
     }
     inFile = false;
     closeInput();
-    layOut();
     solve(0, ne + 1, 0);
     printAnswer(named);
     return true;
