@@ -292,6 +292,18 @@ TEST(MissingInput, WithAPipeSaysToNameIt) {
         runIn(d, {}), {1, "", "sqdist: .2.in: cannot open: No such file or directory\n"}));
 }
 
+// A device on standard input (here /dev/null) can be read neither twice nor kept: the careful
+// reader alone takes it, and finds an empty test case, 0, or with --strict an early end.
+TEST(DeviceInput, IsReadByTheCarefulReaderAlone) {
+    Dir d;
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"-"}), {0, "0\n", ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"-H", "-"}), {0, "0 -\n", ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--strict", "-"}),
+                                {1, "",
+                                 "sqdist: -:1:1: unexpected end of file: expected n (the node "
+                                 "count); the file holds 0 numbers\n"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // --strict: what a broken generator writes, each a change to examples/tree7 that the format lets
 // pass; with --strict each is an error where the independent reading's strict mode says, as a
