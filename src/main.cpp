@@ -2353,6 +2353,16 @@ static void restart() {
     tablesDirty = true; // by the careful reader now
 }
 
+// How many of the 32 bit pairs of x have a bit set. Summed in the word itself
+// (pairs, then nibbles, then bytes, then one multiply): std::popcount on the
+// x86-64 baseline calls libgcc, whose shared library every run would then load.
+static u64 pairsSet(u64 x) {
+    x = (x | x >> 1) & 0x5555555555555555u;                         // 0 or 1 a pair
+    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u); // 0 to 2 a nibble
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;                       // 0 to 4 a byte
+    return (x * kEachByte) >> 56; // the bytes summed in the top one
+}
+
 // Whether every id of the sets is a node of the tree, as a strict reading asks,
 // once the tree is laid out: as many entries of the layout carry a set's flag
 // as ids do in all. Two counts that vectorize, against a walk of the tree that
@@ -2366,7 +2376,7 @@ SQDIST_NOINLINE static bool setsInTree() {
     for (size_t b = 0; b < kSetBytes; b += sizeof(u64)) {
         u64 flags; // two bits an id: either set means the id is in a set
         memcpy(&flags, inSets + b, sizeof flags);
-        flagged += static_cast<u64>(std::popcount((flags | flags >> 1) & 0x5555555555555555u));
+        flagged += pairsSet(flags);
     }
     return static_cast<u64>(inTree) == flagged;
 }
