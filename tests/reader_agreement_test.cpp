@@ -61,13 +61,14 @@ TEST_P(ReaderAgreement, EveryByteGivesTheIndependentVerdict) {
     const testkit::Outcome base = testkit::expectedFor(inputcheck::check(baseFile().text));
     ASSERT_EQ(base.exitCode, 0) << "the base file is not valid: " << base.err;
 
-    // A FIFO and a pipe on standard input take the same path through the program; under qemu,
-    // where every run costs a process start of tens of milliseconds, the FIFO alone stands for
-    // both. Under wine, which has no POSIX FIFO, the pipe does.
-    const bool pipeAsFifo = testkit::emulatorKind() == testkit::Emulator::Qemu;
+    // A FIFO and a pipe on standard input take the same path through the program; under an
+    // emulator, where every run costs a process start of tens of milliseconds, the pipe is left
+    // to the other tables, which run every file through one (and under qemu the FIFO stands
+    // for it here).
+    const bool emulated = testkit::emulatorKind() != testkit::Emulator::None;
     std::vector<Reading> readings;
     for (Reading r : kEveryWay)
-        if (reading::works(r) && !(pipeAsFifo && r == Reading::Stdin)) readings.push_back(r);
+        if (reading::works(r) && !(emulated && r == Reading::Stdin)) readings.push_back(r);
     constexpr int kShownFailures = 8; // a reader that is wrong about a byte class is wrong often
     int runs = 0, wrong = 0, valid = 0;
     for (int byte = 0; byte < 256; ++byte) {
