@@ -67,9 +67,10 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
                  {".2.in", "not from standard input", "Exit status", "modulo |mod|", "  --  ",
                   "-H, --with-filename", "--no-filename", "--files0-from=F", "--strict"})
                 EXPECT_NE(r.out.find(says), std::string::npos) << says;
-            // it ends by naming the manual
-            EXPECT_NE(r.out.rfind("man sqdist"), std::string::npos);
-            EXPECT_EQ(r.out.find('\n', r.out.rfind("man sqdist")), r.out.size() - 1);
+            // it ends by naming the manual: on Windows the text beside the program
+            const std::string manual = testkit::underWine() ? "sqdist.txt" : "man sqdist";
+            EXPECT_NE(r.out.rfind(manual), std::string::npos);
+            EXPECT_EQ(r.out.find('\n', r.out.rfind(manual)), r.out.size() - 1);
         }
     }
 }
@@ -161,11 +162,15 @@ class Dir {
     std::string path_;
 };
 
-// Three small files with three different answers, and the line each gives.
+// Three small files with three different answers, and the line each gives. The third has a
+// backslash in its name, shown doubled; on Windows, where a backslash separates directories,
+// a quote stands in for it.
+const std::string kOdd = testkit::underWine() ? "c'd.in" : "c\\d.in";
+const std::string kOddShown = testkit::underWine() ? "c'd.in" : "c\\\\d.in";
 const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"a.in", "2 1 1 9\n1 2\n1\n2\n"},
     {"sub dir/b.in", "3 2 2 1000\n1 2\n2 3\n1 3\n1 3\n"},
-    {"c\\d.in", "5 1 1 1000\n1 2\n2 3\n3 4\n4 5\n1\n5\n"},
+    {kOdd, "5 1 1 1000\n1 2\n2 3\n3 4\n4 5\n1\n5\n"},
 };
 
 std::string answerOf(const std::string& bytes) {
@@ -236,16 +241,16 @@ TEST(FilesFrom, AnswersEachNameInTurn) {
     for (const auto& [name, bytes] : kFiles) d.put(name, bytes);
     const std::string a = answerOf(kFiles[0].second), b = answerOf(kFiles[1].second),
                       c = answerOf(kFiles[2].second);
-    const std::string list = "a.in\0sub dir/b.in\0c\\d.in"s;
+    const std::string list = "a.in\0sub dir/b.in\0"s + kOdd;
     d.put("list", list);
     // from a file, as one word or two, and from standard input
-    const std::string all = a + " a.in\n" + b + " sub dir/b.in\n" + c + " c\\\\d.in\n";
+    const std::string all = a + " a.in\n" + b + " sub dir/b.in\n" + c + " " + kOddShown + "\n";
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=list"}), {0, all, ""}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from", "list"}), {0, all, ""}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, list + '\0'), {0, all, ""}));
     // operands first; --no-filename drops the names
-    EXPECT_TRUE(testkit::endsAs(runIn(d, {"c\\d.in", "--files0-from=list"}),
-                                {0, c + " c\\\\d.in\n" + all, ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {kOdd, "--files0-from=list"}),
+                                {0, c + " " + kOddShown + "\n" + all, ""}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--no-filename", "--files0-from=list"}),
                                 {0, a + "\n" + b + "\n" + c + "\n", ""}));
     // a list of one name still names it
@@ -258,9 +263,9 @@ TEST(FilesFrom, AnswersEachNameInTurn) {
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=with stdin"}, kFiles[1].second),
                                 {0, a + " a.in\n" + b + " -\n", ""}));
     // bad entries: an empty name, "-" in a list on standard input, a missing file
-    const std::string bad = "a.in\0\0-\0missing\0c\\d.in\0"s;
+    const std::string bad = "a.in\0\0-\0missing\0"s + kOdd + '\0';
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, bad),
-                                {1, a + " a.in\n" + c + " c\\\\d.in\n",
+                                {1, a + " a.in\n" + c + " " + kOddShown + "\n",
                                  "sqdist: -:2: an empty file name\n"
                                  "sqdist: -:3: '-' names standard input, which holds this list\n"
                                  "sqdist: missing: cannot open: No such file or directory\n"}));
