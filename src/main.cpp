@@ -77,12 +77,15 @@
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #endif
 // On x86-64 ELF targets (not mingw-w64, whose GCC does not align the stack
-// for AVX spills) the decomposition also has a copy compiled for AVX2, which
-// main picks when the CPU has it (SQDIST_NO_AVX2 keeps to the baseline's, so that
-// one can be tested on any machine). glibc has asked the CPU already, before
-// main; its answer costs nothing, where asking again (the compiler's own
-// dispatch) takes several cpuid instructions, each a trap to the hypervisor
-// on a virtual machine and together a few percent of a small file's run.
+// for AVX spills) the fast reader and the decomposition also have a copy
+// compiled for AVX2, which main picks when the CPU has it (SQDIST_NO_AVX2 keeps
+// to the baseline's, so that one can be tested on any machine). glibc has
+// asked the CPU already, before main; its answer costs nothing, where asking
+// again (the compiler's own dispatch) takes several cpuid instructions, each a
+// trap to the hypervisor on a virtual machine and together a few percent of a
+// small file's run. Elsewhere the AVX2 target is no target and the CPU never
+// has it: the copies are still defined, the same code as the baseline's, and
+// never called, so that no call site needs a guard.
 #if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
     !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
 #define SQDIST_AVX2_COPY 1
@@ -97,6 +100,9 @@
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
      __builtin_cpu_supports("bmi2"))
 #endif
+#else
+#define SQDIST_AVX2_TARGET
+#define SQDIST_CPU_HAS_AVX2() false
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
 #define SQDIST_WINDOWS 1
@@ -289,6 +295,26 @@ static void setUpArena() {
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
     levelW[1] = levelSz[1] + M;
     inSets = setsR;
+}
+
+// The copies for this CPU. The fast reader (readFastIn) and the decomposition
+// step (dnc) are each compiled twice, with everything they inline: for the
+// baseline and, where the CPU may have it, for AVX2 (see Portability). Each
+// copy's own calls stay in that copy, so one choice at the start of the run
+// holds for all of it.
+static bool readFastBaseline();
+SQDIST_AVX2_TARGET static bool readFastAvx2();
+static void dncBaseline(int32_t r, int32_t level);
+SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level);
+static bool (*readFast)();
+static void (*decompose)(int32_t r, int32_t level);
+
+static void chooseCopies() {
+    if (SQDIST_CPU_HAS_AVX2()) {
+        readFast = readFastAvx2, decompose = dncAvx2;
+    } else {
+        readFast = readFastBaseline, decompose = dncBaseline;
+    }
 }
 
 // Records the edge u v in the XOR-linked form that the peeling needs.
@@ -1345,8 +1371,9 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
     return windowEnds(avail, spaces, ok);
 }
 
+// The same with 32-byte vectors, for the AVX2 copy of the reader; without that
+// copy, the baseline's.
 #ifdef SQDIST_AVX2_COPY
-// The same with 32-byte vectors, for the AVX2 copy of the reader.
 SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_t avail,
                                                    u64& spaces) {
     u64 ok = 0;
@@ -1364,6 +1391,10 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
               << at;
     }
     return windowEnds(avail, spaces, ok);
+}
+#else
+SQDIST_INLINE static bool classifyAvx2(const unsigned char* p, size_t avail, u64& spaces) {
+    return classify(p, avail, spaces);
 }
 #endif
 
@@ -1383,12 +1414,8 @@ template <bool kWide> SQDIST_INLINE static bool takeBlock() {
         }
         const size_t at = blockAt;
         u64 spaces;
-#ifdef SQDIST_AVX2_COPY
         const bool plain =
             kWide ? classifyAvx2(buf + at, lim - at, spaces) : classify(buf + at, lim - at, spaces);
-#else
-        const bool plain = classify(buf + at, lim - at, spaces);
-#endif
         curQuick = plain ? kLoadBytes : 0;
         u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
         blockAt = at + kBlock;
@@ -1412,11 +1439,9 @@ template <bool kWide> SQDIST_INLINE static bool takeBlock() {
 static bool nextBlock() {
     return takeBlock<false>();
 }
-#ifdef SQDIST_AVX2_COPY
 SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
     return takeBlock<true>();
 }
-#endif
 
 // Hands the values of the next `count` tokens to take, which returns false at
 // a value it does not accept; false then, at a token that the fast reader does
@@ -1435,11 +1460,7 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     int quick = curQuick;
     for (; count > 0; --count) {
         if (starts == 0) {
-#ifdef SQDIST_AVX2_COPY
             if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
-#else
-            if (!nextBlock()) return false;
-#endif
             starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
         }
         const int first = lowestBit(starts);
@@ -1507,8 +1528,8 @@ template <bool kWide, int32_t flag> SQDIST_INLINE static bool fastSet(int64_t co
 // Reads the whole test case, or returns false where the careful reader must
 // take over. It leaves the edges in node, and whether they form a tree is
 // checked after the peeling. A file with no token at all is the empty test
-// case, node 1 alone. Compiled twice, like dnc: for the baseline and, where the
-// CPU may have it, for AVX2 (see chooseCopies).
+// case, node 1 alone. Compiled twice, see chooseCopies: the AVX2 copy
+// classifies a block in two 32-byte vectors instead of four of 16 bytes.
 template <bool kWide> SQDIST_INLINE static bool readFastIn() {
     if (!fastRefill(true)) return false;
     if (!fastCount<kWide>(n, strict ? 1 : INT32_MIN)) return fastEnded && !strict;
@@ -1525,24 +1546,16 @@ template <bool kWide> SQDIST_INLINE static bool readFastIn() {
     if (!fastSet<kWide, kInP>(m) || !fastSet<kWide, kInQ>(k)) return false;
     // A strict reading takes nothing but whitespace after the last id: no token
     // may start in the rest of this block nor in any block to the file's end.
-    if (strict)
-#ifdef SQDIST_AVX2_COPY
-        return curStarts == 0 && !(kWide ? nextBlockAvx2() : nextBlock()) && fastEnded;
-#else
-        return curStarts == 0 && !nextBlock() && fastEnded;
-#endif
+    if (strict) return curStarts == 0 && !(kWide ? nextBlockAvx2() : nextBlock()) && fastEnded;
     return true;
 }
 
 static bool readFastBaseline() {
     return readFastIn<false>();
 }
-#ifdef SQDIST_AVX2_COPY
 SQDIST_AVX2_TARGET static bool readFastAvx2() {
     return readFastIn<true>();
 }
-#endif
-static bool (*readFast)(); // the copy for this CPU
 
 // ---------------------------------------------------------------------------------------------
 // Laying out the tree.
@@ -2129,9 +2142,6 @@ SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
     return at;
 }
 
-// dnc as compiled for this CPU, see the end of this section.
-static void (*decompose)(int32_t r, int32_t level);
-
 // Counts the pairs of the component of s nodes whose run starts at entry r of
 // the given level: a large one is decomposed, a small one is cheaper counted in
 // one pass, and one node holds no pair.
@@ -2166,27 +2176,17 @@ SQDIST_INLINE static void dnc(int32_t r, int32_t level) {
 }
 
 // The copies of dnc, with everything it inlines (the copies, the counting and
-// its branch scans): one for the baseline and, where the CPU may have it, one
-// for AVX2. A step's own recursion goes through decompose, so a run stays in
-// the copy that it starts in.
+// its branch scans), see chooseCopies. A step's own recursion goes through
+// decompose, so a run stays in the copy that it starts in. The AVX2 copy's
+// gain, some 5-9% fewer instructions, is the -O3 vectorizer's, which then
+// widens the branch scans and the copies to ymm registers: at -O2 the two
+// copies compile to the same code. CI checks that the release build's AVX2
+// copy holds ymm instructions.
 static void dncBaseline(int32_t r, int32_t level) {
     dnc(r, level);
 }
-#ifdef SQDIST_AVX2_COPY
 SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level) {
     dnc(r, level);
-}
-#endif
-
-// Picks the copies of the reader and of the decomposition for this CPU.
-static void chooseCopies() {
-#ifdef SQDIST_AVX2_COPY
-    if (SQDIST_CPU_HAS_AVX2()) {
-        readFast = readFastAvx2, decompose = dncAvx2;
-        return;
-    }
-#endif
-    readFast = readFastBaseline, decompose = dncBaseline;
 }
 
 // ---------------------------------------------------------------------------------------------
