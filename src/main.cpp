@@ -334,7 +334,80 @@ static void join(int32_t x, int32_t flag) {
 // return or a 0x1a byte reads the same everywhere. Every call that fails sets
 // errno for the message.
 
-#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+// The platform's calls under one set of names, so that one body serves POSIX
+// and Windows: a descriptor, its status and its kind, reads, writes and seeks.
+// Windows opens in binary mode, so that a carriage return reaches the reader,
+// and refuses a directory with EACCES, which openFile turns into the EISDIR
+// that a read of one gives on POSIX.
+#if defined(SQDIST_WINDOWS)
+#define SQDIST_DESCRIPTORS 1
+using FileStat = struct _stat64;
+constexpr int kStdin = 0, kStdout = 1;
+static void stdinAsBytes() {
+    _setmode(kStdin, _O_BINARY);
+}
+static int openFile(const char* path) {
+    const int d = _open(path, _O_RDONLY | _O_BINARY);
+    FileStat st{};
+    if (d < 0 && errno == EACCES && _stat64(path, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR)
+        errno = EISDIR;
+    return d;
+}
+static int statOf(int d, FileStat& st) {
+    return _fstat64(d, &st);
+}
+static bool isRegular(const FileStat& st) {
+    return (st.st_mode & _S_IFMT) == _S_IFREG;
+}
+static bool isFifo(const FileStat& st) {
+    return (st.st_mode & _S_IFMT) == _S_IFIFO;
+}
+static int64_t seekTo(int d, int64_t at, int whence) {
+    return _lseeki64(d, at, whence);
+}
+static std::ptrdiff_t readSome(int d, void* to, size_t want) {
+    return _read(d, to, static_cast<unsigned>(want));
+}
+static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
+    return _write(d, from, static_cast<unsigned>(count));
+}
+static void closeFile(int d) {
+    _close(d);
+}
+#elif defined(SQDIST_POSIX)
+#define SQDIST_DESCRIPTORS 1
+using FileStat = struct stat;
+constexpr int kStdin = STDIN_FILENO, kStdout = STDOUT_FILENO;
+static void stdinAsBytes() {}
+static int openFile(const char* path) {
+    return open(path, O_RDONLY | O_CLOEXEC);
+}
+static int statOf(int d, FileStat& st) {
+    return fstat(d, &st);
+}
+static bool isRegular(const FileStat& st) {
+    return S_ISREG(st.st_mode);
+}
+static bool isFifo(const FileStat& st) {
+    return S_ISFIFO(st.st_mode);
+}
+static int64_t seekTo(int d, int64_t at, int whence) {
+    return lseek(d, at, whence);
+}
+static std::ptrdiff_t readSome(int d, void* to, size_t want) {
+    return read(d, to, want);
+}
+static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
+    return write(d, from, count);
+}
+static void closeFile(int d) {
+    close(d);
+}
+#else
+static void stdinAsBytes() {} // <cstdio> has no way to set a stream's mode
+#endif
+
+#ifdef SQDIST_DESCRIPTORS
 static int fd = -1;
 #else
 static std::FILE* file;
@@ -372,25 +445,13 @@ static void nameInput(const char* path) {
 // as a read of it would be on POSIX, where opening it succeeds: the Windows CRT
 // refuses to open one at all, with EACCES.
 static bool openInput() {
-#if defined(SQDIST_POSIX)
-    fd = fromStdin ? STDIN_FILENO : open(inputPath, O_RDONLY | O_CLOEXEC);
-#elif defined(SQDIST_WINDOWS)
-    if (fromStdin) {
-        fd = 0;
-        _setmode(fd, _O_BINARY);
-        return true;
-    }
-    fd = _open(inputPath, _O_RDONLY | _O_BINARY);
-    struct _stat64 st {};
-    if (fd < 0 && errno == EACCES && _stat64(inputPath, &st) == 0 &&
-        (st.st_mode & _S_IFMT) == _S_IFDIR)
-        errno = EISDIR;
+#ifdef SQDIST_DESCRIPTORS
+    if (fromStdin) stdinAsBytes();
+    fd = fromStdin ? kStdin : openFile(inputPath);
+    return fd >= 0;
 #else
     file = fromStdin ? stdin : std::fopen(inputPath, "rb");
     return file != nullptr;
-#endif
-#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
-    return fd >= 0;
 #endif
 }
 
@@ -505,11 +566,8 @@ static void closeKeepPipes() {
 // Closes the input unless it is standard input, which stays open for a later
 // "-" (that then reads whatever is left of it), and whatever kept it.
 static void closeInput() {
-#if defined(SQDIST_POSIX)
-    if (!fromStdin && fd >= 0) close(fd);
-    fd = -1;
-#elif defined(SQDIST_WINDOWS)
-    if (!fromStdin && fd >= 0) _close(fd);
+#ifdef SQDIST_DESCRIPTORS
+    if (!fromStdin && fd >= 0) closeFile(fd);
     fd = -1;
 #else
     if (!fromStdin && file != nullptr) std::fclose(file);
@@ -524,12 +582,9 @@ static void closeInput() {
 // Whether standard input is a pipe or a FIFO, for the hint when .2.in is
 // missing: then the user most likely meant it.
 static bool stdinIsPipe() {
-#if defined(SQDIST_POSIX)
-    struct stat st {};
-    return fstat(STDIN_FILENO, &st) == 0 && S_ISFIFO(st.st_mode);
-#elif defined(SQDIST_WINDOWS)
-    struct _stat64 st {};
-    return _fstat64(0, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFIFO;
+#ifdef SQDIST_DESCRIPTORS
+    FileStat st{};
+    return statOf(kStdin, st) == 0 && isFifo(st);
 #else
     return false;
 #endif
@@ -541,23 +596,19 @@ static bool stdinIsPipe() {
 // keeping what is read of it. The fast reader reads nothing else.
 static void findRereading() {
     rereading = Rereading::kNo;
-#if defined(SQDIST_POSIX)
-    struct stat st {};
-    if (fstat(fd, &st) != 0) return;
+#ifdef SQDIST_DESCRIPTORS
+    FileStat st{};
+    if (statOf(fd, st) != 0) return;
 #ifdef SQDIST_KEEP_STREAMS
-    if (S_ISFIFO(st.st_mode)) {
+    if (isFifo(st)) {
         rereading = Rereading::kReplay;
         // Only a wish, as for the keeping pipes: a writer can then put more into
         // the pipe at a time, and a tee take more.
         (void)fcntl(fd, F_SETPIPE_SZ, kKeepPipeBytes);
     }
 #endif
-    if (!S_ISREG(st.st_mode)) return;
-    inputStart = lseek(fd, 0, SEEK_CUR);
-#elif defined(SQDIST_WINDOWS)
-    struct _stat64 st {};
-    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return;
-    inputStart = _lseeki64(fd, 0, SEEK_CUR);
+    if (!isRegular(st)) return;
+    inputStart = seekTo(fd, 0, SEEK_CUR);
 #else
     inputStart = std::ftell(file);
     if (inputStart < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
@@ -582,10 +633,8 @@ static bool rewindInput() {
         return true;
     }
 #endif
-#if defined(SQDIST_POSIX)
-    return lseek(fd, inputStart, SEEK_SET) == inputStart;
-#elif defined(SQDIST_WINDOWS)
-    return _lseeki64(fd, inputStart, SEEK_SET) == inputStart;
+#ifdef SQDIST_DESCRIPTORS
+    return seekTo(fd, inputStart, SEEK_SET) == inputStart;
 #else
     return std::fseek(file, inputStart, SEEK_SET) == 0;
 #endif
@@ -594,23 +643,21 @@ static bool rewindInput() {
 // Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error
 // (or kCannotKeep, see keepAndRead).
 static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
-#if defined(SQDIST_POSIX)
+#ifdef SQDIST_DESCRIPTORS
 #ifdef SQDIST_KEEP_STREAMS
     if (rereading == Rereading::kReplay && replayAt < 0) return keepAndRead(to, want);
     while (replayAt >= 0 && replayAt < keepPipes) {
-        ssize_t got;
-        do got = read(keepEnd[replayAt][0], to, want);
+        std::ptrdiff_t got;
+        do got = readSome(keepEnd[replayAt][0], to, want);
         while (got < 0 && errno == EINTR);
         if (got != 0) return got;
         ++replayAt;
     }
 #endif
-    ssize_t got;
-    do got = read(fd, to, want);
+    std::ptrdiff_t got;
+    do got = readSome(fd, to, want);
     while (got < 0 && errno == EINTR);
     return got;
-#elif defined(SQDIST_WINDOWS)
-    return _read(fd, to, static_cast<unsigned>(want));
 #else
     const size_t got = std::fread(to, 1, want, file);
     return got == 0 && std::ferror(file) ? -1 : static_cast<std::ptrdiff_t>(got);
@@ -619,14 +666,10 @@ static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
 
 // Writes all of s to standard output, or returns false.
 static bool writeOutput(const char* s, size_t count) {
-#if defined(SQDIST_POSIX) || defined(SQDIST_WINDOWS)
+#ifdef SQDIST_DESCRIPTORS
     for (size_t done = 0; done < count;) {
-#if defined(SQDIST_POSIX)
-        const ssize_t wrote = write(STDOUT_FILENO, s + done, count - done);
+        const std::ptrdiff_t wrote = writeSome(kStdout, s + done, count - done);
         if (wrote < 0 && errno == EINTR) continue;
-#else
-        const int wrote = _write(1, s + done, static_cast<unsigned>(count - done));
-#endif
         if (wrote < 0) return false;
         done += static_cast<size_t>(wrote);
     }
@@ -735,13 +778,11 @@ static bool inToken;
 // for (-1 until the header has been read), for the message at an early end.
 static int64_t numbersRead, numbersAsked = -1;
 
-#ifdef SQDIST_CHECK_FAST_PATH
-// A build for the tests only: the longest token the careful reader has read,
-// so that main can tell a valid file that the fast reader should have taken:
-// one whose tokens are all at most kPromisedToken bytes long.
+// The longest token the careful reader has read. The fast reader takes every
+// file of tokens of at most kPromisedToken bytes, and a build for the tests
+// (SQDIST_CHECK_FAST_PATH) fails a valid one that it left to the careful reader.
 static u64 longestToken;
 constexpr size_t kPromisedToken = 64;
-#endif
 
 // Forgets the careful reader's place: back to the first byte of the first
 // line, with no token begun and no number read.
@@ -750,9 +791,7 @@ static void forgetCarefulReader() {
     line = 1, lineStart = 0;
     tokStart = 0, tokLine = tokCol = 0, carryLen = 0, inToken = false;
     numbersRead = 0, numbersAsked = -1;
-#ifdef SQDIST_CHECK_FAST_PATH
     longestToken = 0;
-#endif
     buf[0] = 0; // the sentinel of the empty buffer
 }
 
@@ -907,9 +946,7 @@ static bool tokenHasNul() {
 static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     skipSpace();
     if (pos == len) dieAtEnd(f, i, total);
-#ifdef SQDIST_CHECK_FAST_PATH
     const u64 tokOffset = base + pos;
-#endif
     tokStart = pos;
     tokLine = line;
     tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
@@ -942,9 +979,7 @@ static bool readToken(Field f, int64_t i, int64_t total, int64_t& value) {
     }
     inToken = false;
     ++numbersRead;
-#ifdef SQDIST_CHECK_FAST_PATH
     longestToken = std::max(longestToken, base + pos - tokOffset);
-#endif
     if (over || mag > kMaxMagnitude - (neg ? 0 : 1)) return false;
     value = neg ? static_cast<int64_t>(0 - mag) : static_cast<int64_t>(mag);
     return true;
@@ -1164,9 +1199,7 @@ static void readCarefully() {
 constexpr size_t kMaxToken = 64;
 static_assert(kMaxToken >= 32 && kMaxToken < kChunk,
               "every token of up to 32 bytes can be carried, and a carry leaves room to read");
-#ifdef SQDIST_CHECK_FAST_PATH
 static_assert(kMaxToken >= kPromisedToken, "the fast reader takes every token it promises to");
-#endif
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
@@ -2443,9 +2476,7 @@ static bool answerList(bool named) {
     nameInput(files0From);
     char shownList[sizeof inputName];
     memcpy(shownList, inputName, sizeof inputName);
-#ifdef SQDIST_WINDOWS
-    if (listOnStdin) _setmode(_fileno(stdin), _O_BINARY);
-#endif
+    if (listOnStdin) stdinAsBytes();
     std::FILE* const list = listOnStdin ? stdin : std::fopen(files0From, "rb");
     if (list == nullptr) {
         report(shownList, "cannot open: %s", strerror(errno));
