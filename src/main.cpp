@@ -10,8 +10,9 @@
 // Free functions over file-scope state, in sections in the order the data
 // flows; n is the number of nodes, B the bytes of the file:
 //
-// Portability: the platform layer. SSE2, GNU C's vectors, the AVX2 copies,
-//   POSIX or Windows calls: each behind a guard with a standard fallback.
+// Portability: the platform layer. SSE2, GNU C's builtins and attributes,
+//   the AVX2 copies of the fast reader and of the decomposition, POSIX or
+//   Windows calls: each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits, and the arena, one 2 MiB page whose regions each phase
 //   hands on to the next.
@@ -55,9 +56,9 @@
 
 // ---------------------------------------------------------------------------------------------
 // Portability. The program is standard C++20 but for a few fast paths, each
-// behind a guard with a standard fallback: SSE2 vectors, GNU C's vectors,
-// restrict, prefetch, forced and forbidden inlining, and the platform's own
-// file calls.
+// behind a guard with a standard fallback: SSE2 vectors, GNU C's restrict,
+// prefetch, forced and forbidden inlining and lowest-bit builtin, the AVX2
+// copies, and the platform's own file calls.
 // Defining SQDIST_PORTABLE takes every fallback, for a build of standard C++
 // alone.
 #if !defined(SQDIST_PORTABLE) && defined(__SSE2__)
@@ -69,12 +70,16 @@
 #define SQDIST_NOINLINE [[gnu::noinline]]
 #define SQDIST_RESTRICT __restrict
 #define SQDIST_PREFETCH(p) __builtin_prefetch(p)
-#define SQDIST_GNU_VECTORS 1
+// The index of the lowest set bit of x, which is not 0: one instruction, where
+// std::countr_zero also tests for 0.
+#define SQDIST_LOWEST_BIT(x) __builtin_ctzll(x)
+#define SQDIST_GNU_C 1
 #else
 #define SQDIST_INLINE inline
 #define SQDIST_NOINLINE
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
+#define SQDIST_LOWEST_BIT(x) std::countr_zero(x)
 #endif
 // On x86-64 ELF targets (not mingw-w64, whose GCC does not align the stack
 // for AVX spills) the fast reader and the decomposition also have a copy
@@ -86,8 +91,8 @@
 // small file's run. Elsewhere the AVX2 target is no target and the CPU never
 // has it: the copies are still defined, the same code as the baseline's, and
 // never called, so that no call site needs a guard.
-#if defined(SQDIST_GNU_VECTORS) && defined(__x86_64__) && defined(__ELF__) &&                      \
-    !defined(__AVX2__) && !defined(SQDIST_NO_AVX2)
+#if defined(SQDIST_GNU_C) && defined(__x86_64__) && defined(__ELF__) && !defined(__AVX2__) &&      \
+    !defined(SQDIST_NO_AVX2)
 #define SQDIST_AVX2_COPY 1
 #define SQDIST_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2")))
 #include <immintrin.h>
@@ -146,7 +151,6 @@ int _dowildcard = -1;
 
 constexpr int M = 100010;
 constexpr int kMaxId = M - 1;
-constexpr char kInput[] = ".2.in";
 
 using u64 = std::uint64_t;
 
@@ -249,18 +253,14 @@ static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) 
 static int32_t* edges;
 static int32_t* up;
 static_assert(sizeof(int32_t) * 2 * kMaxId <= kLevelBytes, "the edges of a forest fit levelR");
-// Whether the node words and the set flags, which the readers need as zeros,
-// may hold something: every reading fills them, and the decomposition uses
-// the node words' region for its odd levels. At load they are zeros, so that
-// a single file pays for no clearing.
-static bool tablesDirty;
 
-// Forgets the test case: the counts, the sum, the edges, and the tables once a
-// reading has filled them.
+// Forgets the test case: the counts, the sum and the edges.
 static void forgetTestCase() {
     n = m = k = 0, mod = 0, ans = 0, ne = 0;
-    if (tablesDirty) memset(node, 0, kNodeBytes), memset(inSets, 0, kSetBytes);
-    tablesDirty = false;
+}
+// Clears the node words and the set flags, which the readers need as zeros.
+static void clearTables() {
+    memset(node, 0, kNodeBytes), memset(inSets, 0, kSetBytes);
 }
 // With at most kSparseEnds edge ends, the peeling finds the first leaves among
 // them rather than among all M ids (see peel), and the readers keep them.
@@ -412,10 +412,11 @@ static int fd = -1;
 #else
 static std::FILE* file;
 #endif
+constexpr size_t kChunk = 1 << 16; // the bytes asked for by one read
 
 // The input being read: the path as given (".2.in" without an operand), and
 // whether it is standard input (the operand "-").
-static const char* inputPath = kInput;
+static const char* inputPath;
 static bool fromStdin;
 
 // The input's name as messages and output lines show it: the path as given,
@@ -465,7 +466,7 @@ static bool openInput() {
 // holds its bytes in pages, one reference a slot, and a tee takes whole slots:
 // so kKeepPipes pipes of kKeepPipeBytes, when the stream's writer keeps ahead
 // of the reading and fills its pages, hold kKeepBytes (see the static_assert
-// after kChunk). A writer that hands over a few bytes at a time fills the
+// below). A writer that hands over a few bytes at a time fills the
 // slots with less, and the fast reader gives up sooner. The pages are the
 // kernel's: they count for no process's memory, and nothing is left behind
 // whatever ends the run. Of an input that is neither a regular file nor a kept
@@ -474,6 +475,14 @@ constexpr u64 kKeepBytes = u64{8} << 20;
 constexpr int kKeepPipeBytes = 1 << 20; // the most an unprivileged process may give a pipe
 constexpr int kKeepPipes = 9;
 constexpr u64 kPipePage = 4096; // the bytes a pipe's slot holds at most, as on x86-64 Linux
+// A tee takes all that the stream holds, which from a writer that keeps ahead
+// is a full pipe, a chunk at least, of whole pages but the first, which the
+// last read may have left part read: so every kChunk bytes take at most
+// kChunk / kPipePage + 1 slots, and a keeping pipe of kKeepPipeBytes holds at
+// least its slots times kChunk / (kChunk / kPipePage + 1) bytes.
+static_assert(kKeepPipes * (kKeepPipeBytes / kPipePage) * kChunk / (kChunk / kPipePage + 1) >=
+                  kKeepBytes,
+              "the keeping pipes hold kKeepBytes of a stream that fills its pages");
 enum class Rereading { kNo, kSeek, kReplay };
 static Rereading rereading;
 static int64_t inputStart; // the offset where the reading started, for kSeek
@@ -714,7 +723,7 @@ static void report(const char* where, const char* fmt, ...) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading, and the careful reader.
+// Reading: the two readers, and the buffer they share.
 //
 // The file is read by one of two readers. The fast one handles the common case
 // and nothing else: it keeps no line count and knows no messages, and on
@@ -733,21 +742,7 @@ static void report(const char* where, const char* fmt, ...) {
 // --strict: also refuse what the format lets pass (see readCarefully).
 static bool strict;
 
-constexpr size_t kChunk = 1 << 16;
-// A tee takes all that the stream holds, which from a writer that keeps ahead
-// is a full pipe, a chunk at least, of whole pages but the first, which the
-// last read may have left part read: so every kChunk bytes take at most
-// kChunk / kPipePage + 1 slots, and a keeping pipe of kKeepPipeBytes holds at
-// least its slots times kChunk / (kChunk / kPipePage + 1) bytes.
-static_assert(kKeepPipes * (kKeepPipeBytes / kPipePage) * kChunk / (kChunk / kPipePage + 1) >=
-                  kKeepBytes,
-              "the keeping pipes hold kKeepBytes of a stream that fills its pages");
-constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
-
 constexpr u64 kMaxMagnitude = u64{1} << 63; // |INT64_MIN|, the largest magnitude read
-constexpr u64 pow10(int e) {
-    return e == 0 ? 1 : 10 * pow10(e - 1);
-}
 
 constexpr size_t kBlock = 64; // the fast reader scans the buffer in blocks of this many bytes
 static_assert(kBlock == 64, "a block's bytes are the bits of one 64-bit mask");
@@ -762,6 +757,34 @@ static unsigned char buf[kBufBytes];
 static size_t pos, len; // next byte, bytes in buf
 static u64 base;        // file offset of buf[0]
 static bool ended;
+
+// The six whitespace bytes: space, tab, line feed, vertical tab, form feed,
+// carriage return.
+static constexpr char kSpaces[] = {' ', '\t', '\n', '\v', '\f', '\r'};
+static constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> is{};
+    for (char c : kSpaces) is[static_cast<unsigned char>(c)] = true;
+    return is;
+}();
+
+static bool isSpace(unsigned char c) {
+    return kSpace[c];
+}
+
+// Forgets what the buffer holds: nothing read yet, and the sentinel of the
+// empty buffer at buf[0].
+static void forgetBuffer() {
+    pos = len = 0, base = 0, ended = false;
+    buf[0] = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The careful reader: refill and skipSpace move through the buffer counting
+// lines, readToken reads one integer and names its field in any message, and
+// readCarefully reads the whole test case, with addEdge catching the edge that
+// closes a cycle as it is read.
+
+constexpr size_t kShown = 32; // bytes of a bad token quoted in a message
 
 static int64_t line = 1; // line of buf[pos]
 static u64 lineStart;    // file offset where that line starts
@@ -787,25 +810,10 @@ constexpr size_t kPromisedToken = 64;
 // Forgets the careful reader's place: back to the first byte of the first
 // line, with no token begun and no number read.
 static void forgetCarefulReader() {
-    pos = len = 0, base = 0, ended = false;
     line = 1, lineStart = 0;
     tokStart = 0, tokLine = tokCol = 0, carryLen = 0, inToken = false;
     numbersRead = 0, numbersAsked = -1;
     longestToken = 0;
-    buf[0] = 0; // the sentinel of the empty buffer
-}
-
-// The six whitespace bytes: space, tab, line feed, vertical tab, form feed,
-// carriage return.
-static constexpr char kSpaces[] = {' ', '\t', '\n', '\v', '\f', '\r'};
-static constexpr std::array<bool, 256> kSpace = [] {
-    std::array<bool, 256> is{};
-    for (char c : kSpaces) is[static_cast<unsigned char>(c)] = true;
-    return is;
-}();
-
-static bool isSpace(unsigned char c) {
-    return kSpace[c];
 }
 
 // Loads the next chunk; false at the end of the file. Keeps the head of a token
@@ -1195,7 +1203,8 @@ static void readCarefully() {
 // is read in chunks, and buf[0, lim) holds only whole tokens: lim stands just
 // past the last whitespace byte read, or at len once the file has ended. The
 // bytes of a token that a chunk cuts are carried to the front of the buffer for
-// the next.
+// the next, by fastRefill. Its numbers, its blocks and its test case follow in
+// sections of their own.
 constexpr size_t kMaxToken = 64;
 static_assert(kMaxToken >= 32 && kMaxToken < kChunk,
               "every token of up to 32 bytes can be carried, and a carry leaves room to read");
@@ -1250,15 +1259,9 @@ static bool fastRefill(bool first) {
     return true;
 }
 
-// The index of the lowest set bit of x, which is not 0: one instruction with
-// GNU C's builtin, where std::countr_zero also tests for 0.
-SQDIST_INLINE static int lowestBit(u64 x) {
-#ifdef SQDIST_GNU_VECTORS
-    return __builtin_ctzll(x);
-#else
-    return std::countr_zero(x);
-#endif
-}
+// ---------------------------------------------------------------------------------------------
+// The fast reader's numbers: convert takes a token's value from one or two
+// 8-byte loads of its digits (swarDigits, digitsValue), with no loop over them.
 
 // The 8 bytes at s as one number whose lowest byte is s[0], whatever the
 // machine's byte order: one load where that is little-endian, the bytes put
@@ -1311,6 +1314,9 @@ SQDIST_INLINE static int swarDigits(const unsigned char* s, u64& value) {
 
 // A number of more than kMaxDigits significant digits is out of every field's
 // range, and one of at most that many is exact in 64 bits.
+constexpr u64 pow10(int e) {
+    return e == 0 ? 1 : 10 * pow10(e - 1);
+}
 constexpr int kMaxDigits = 19;
 static_assert(pow10(kMaxDigits) / 10 == pow10(kMaxDigits - 1), "19 digits are exact in 64 bits");
 static_assert(pow10(kMaxDigits) > kMaxMagnitude, "a number of more digits is out of range");
@@ -1355,6 +1361,11 @@ static bool convert(const unsigned char* t, int64_t& value) {
     value = static_cast<int64_t>(neg ? 0 - mag : mag);
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The fast reader's blocks: classify turns 64 bytes into a whitespace mask in
+// vectors, takeBlock finds the tokens that start in the block, and fastTokens
+// hands their values on, by digitsValue alone where the block is plain.
 
 // Which of the kBlock bytes at p are whitespace, one bit per byte, the first
 // byte the lowest, and whether every one of them is whitespace or a digit. Of
@@ -1496,9 +1507,9 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
             if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
             starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
         }
-        const int first = lowestBit(starts);
+        const int first = SQDIST_LOWEST_BIT(starts);
         starts &= starts - 1;
-        const int length = lowestBit(spaces >> first);
+        const int length = SQDIST_LOWEST_BIT(spaces >> first);
         int64_t value;
         if (length <= quick) {
             value = static_cast<int64_t>(digitsValue(block + first, length));
@@ -1512,6 +1523,10 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     curStarts = starts;
     return true;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The fast reader's test case: readFastIn reads the header, the edges
+// (fastEdges, linking each as it comes) and the sets, in the order of the file.
 
 template <bool kWide> SQDIST_INLINE static bool fastCount(int32_t& out, int64_t least) {
     int64_t v = 0;
@@ -1626,12 +1641,12 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // A peel queues at most one node, its parent, for each one it takes: so the
 // nodes waiting never grow in number. Once there are at most kLanes, the rest
 // is that many chains of nodes climbing towards each other, each node the next
-// one's leaf, and climbTails takes them on. Through the queue, such chains go
-// one after the other: a spider's three legs took as long as a path of as many
-// nodes, each node one cache miss. Each queued node is read back from the
-// order, at a place that depends on every peel before it, so each miss waits
-// for the last. Climbed in lanes, the three legs took half the time, and a
-// path, climbed from both ends, takes half the time of a climb from one end.
+// one's leaf, and climbTails takes them on. Through the queue such chains would
+// go one after the other, each node one cache miss that waits for the last:
+// each queued node is read back from the order, at a place that depends on
+// every peel before it. In lanes, the chains' misses overlap, up to kLanes at
+// a time: a spider's three legs take about half the time they take through the
+// queue, and a path, climbed from both ends, half that of a climb from one.
 constexpr int32_t kLanes = 4; // chains climbed side by side, each in its own lane
 // The last peel of a tree joins its last two nodes, both leaves then and both
 // waiting: so it is always a lane's, and climbTails finds every root.
@@ -1883,6 +1898,10 @@ static int32_t centroid(int32_t v, int32_t half) {
 // answer (see pathSumFits). Reducing only once, at the end, gives the true
 // remainder for every modulus.
 
+// Over the part of the component merged so far, centroid included: cntP and
+// cntQ count its nodes in set P and in set Q, P and Q sum their depths, SP and
+// SQ their squared depths. The new* ones are the same over the branch being
+// merged.
 static int64_t cntP, cntQ, P, Q, SP, SQ;
 static int64_t newcntP, newcntQ, newP, newQ, newSP, newSQ;
 
@@ -1929,7 +1948,9 @@ template <typename SquareSum> SQDIST_INLINE static void gather(int32_t from, int
 // node it has there. The loop is written so that the compiler can run it on
 // vectors: the squares and the sums of depths fit in 32 bits (see kMaxBranch),
 // and membership turns into masks instead of branches. Only the sums of
-// squares of a branch of more than kSmallBranch nodes need 64 bits.
+// squares of a branch of more than kSmallBranch nodes need 64 bits. The name is
+// the depth-first search's that this once was: the layout made it a scan of
+// the branch's entries, which are its subtree in preorder.
 SQDIST_INLINE static void dfs(int32_t from, int32_t to) {
     if (to - from <= kSmallBranch)
         gather<uint32_t>(from, to);
@@ -2070,30 +2091,15 @@ SQDIST_INLINE static void aimAt(int32_t level) {
 static_assert((kSmallComponent + 1) / 2 >= kShortRun, "a spill is written over in the span");
 
 // Copies exactly kShortRun entries from `from` to the next level's entry `at`,
-// adding shift to their words. All loads come before all stores, and with GNU
-// C's vectors the run moves as one vector whatever the compiler makes of the
-// plain loop.
-#ifdef SQDIST_GNU_VECTORS
-using Run = int32_t __attribute__((vector_size(kShortRun * sizeof(int32_t))));
-static_assert(std::has_single_bit(sizeof(Run)), "a vector of 2^k bytes");
-// clang takes a vector of 3 or 5 ints too, rounded up: it would copy past the
-// kShortRun entries of slack that the tables keep.
-static_assert(sizeof(Run) == kShortRun * sizeof(int32_t), "a Run is kShortRun entries");
-#else
-using Run = int32_t[kShortRun];
-#endif
-
+// adding shift to their words. All loads come before all stores, so g++ and
+// clang++ move the run as one vector each of sizes and words.
 SQDIST_INLINE static void copyRun(int32_t from, int32_t at, int32_t shift) {
-    Run sizes, words;
-    memcpy(&sizes, sz + from, sizeof sizes);
-    memcpy(&words, w + from, sizeof words);
-#ifdef SQDIST_GNU_VECTORS
-    words += shift;
-#else
+    int32_t sizes[kShortRun], words[kShortRun];
+    memcpy(sizes, sz + from, sizeof sizes);
+    memcpy(words, w + from, sizeof words);
     for (int32_t& word : words) word += shift;
-#endif
-    memcpy(nsz + at, &sizes, sizeof sizes);
-    memcpy(nw + at, &words, sizeof words);
+    memcpy(nsz + at, sizes, sizeof sizes);
+    memcpy(nw + at, words, sizeof words);
 }
 
 SQDIST_INLINE static int32_t copy(int32_t from, int32_t to, int32_t lift, int32_t at) {
@@ -2251,6 +2257,8 @@ static void printAnswer(bool named) {
 // test case of its own, answered in turn with every table and reader state
 // cleared in between; a bad one is reported and the others still answered.
 
+constexpr char kInput[] = ".2.in"; // the file answered when none is named
+
 constexpr char kUsage[] =
     "usage: sqdist [OPTION]... [--] [FILE]...\n"
     "       sqdist [OPTION]... --files0-from=F\n"
@@ -2373,10 +2381,18 @@ static int takeArguments(int argc, char** argv) {
 // and the careful reader, when the fast one gives up, starts on a clean slate
 // at the input's start.
 
+// Whether the node words and the set flags may hold something: every reading
+// fills them, and the decomposition uses the node words' region for its odd
+// levels. At load they are zeros, so that a single file pays for no clearing.
+static bool tablesDirty;
+
 static void forgetReading() {
+    forgetBuffer();
     forgetCarefulReader();
     forgetFastReader();
     forgetTestCase();
+    if (tablesDirty) clearTables();
+    tablesDirty = false;
 }
 
 // For the careful reader to start afresh where the fast one gave up.
