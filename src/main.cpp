@@ -8,36 +8,49 @@
 // decomposition in O(n log n).
 //
 // Free functions over file-scope state, in sections in the order the data
-// flows; n is the number of nodes, B the bytes of the file:
+// flows, each with its main functions; n is the number of nodes, B the bytes
+// of the file:
 //
 // Portability: the platform layer. SSE2, GNU C's builtins and attributes,
 //   the AVX2 copies of the fast reader and of the decomposition, POSIX or
 //   Windows calls: each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
-//   sum fits 64 bits, and the arena, one 2 MiB page whose regions each phase
-//   hands on to the next.
-// The input file and standard output: one read per 64 KiB chunk.
-// Error reporting: one line on stderr; a file's fault ends that file only.
-// Reading, and the careful reader: line and column of every token, the first
-//   fault named. O(B), about four times the fast reader's time.
-// The fast reader: 64-byte blocks classified in vectors, numbers converted
-//   from one or two 8-byte loads, edges linked as they are read. O(B). On
+//   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
+//   on to the next (setUpArena); the copies for this CPU (chooseCopies).
+// The input file and standard output: one read per 64 KiB chunk (readInput),
+//   a file read again by a seek or a pipe by a replay of what tee kept
+//   (findRereading, rewindInput), writeOutput.
+// Error reporting: one line on stderr (die); a file's fault ends that file only.
+// Reading: the two readers, and the buffer they share.
+// The careful reader: line and column of every token, the first fault named
+//   (readToken, addEdge, readCarefully). O(B), about four times the fast
+//   reader's time.
+// The fast reader: whole tokens in the buffer's window (fastRefill). On
 //   anything unusual it gives up, and answer has the careful reader read the
 //   file again from its start.
+// The fast reader's numbers: a token's value from one or two 8-byte loads
+//   (convert, digitsValue).
+// The fast reader's blocks: 64 bytes classified in vectors (classify), the
+//   tokens that start in them handed on (takeBlock, fastTokens).
+// The fast reader's test case: the header, the edges linked as they are read,
+//   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
 //   sizes, and whether the edges form a tree); layOut writes a preorder with
 //   depths and sizes. O(n), one pass each.
-// Centroid decomposition: the level tables and the centroid walk, O(size) per
-//   component, long paths crossed in jumps.
+// Centroid decomposition: the level tables and the centroid walk (centroid),
+//   O(size) per component, long paths crossed in jumps.
 // Pair statistics around a centroid: per branch, counts and sums of depths
-//   and squared depths, in 32 bits where the bounds allow, merged into the
-//   exact 64-bit sum. O(size) per component.
+//   and squared depths (dfs), in 32 bits where the bounds allow, merged into
+//   the exact 64-bit sum (combine, countPairs). O(size) per component.
 // Small components: those of at most kSmallComponent nodes counted in one
-//   pass with prefix sums. O(size).
+//   pass with prefix sums (smallPairs). O(size).
 // The decomposition's steps: centroid, copy the branches to the next level,
-//   count, descend. O(n log n) in all, every walk a scan of a table.
-// Printing: the sum reduced modulo |mod|, once.
-// The command line: the options, then answer for each file.
+//   count, descend (dnc, copy, copyAbove, solve). O(n log n) in all, every
+//   walk a scan of a table.
+// Printing: the sum reduced modulo |mod|, once (printAnswer).
+// The command line: the options (takeArguments).
+// The reset between files (forgetReading), then answer for each file, from
+//   the operands or a list (answerList), and main.
 
 // Files past 2 GiB open and seek on 32-bit targets too.
 #define _FILE_OFFSET_BITS 64
@@ -2219,8 +2232,8 @@ SQDIST_INLINE static void dnc(int32_t r, int32_t level) {
 // decompose, so a run stays in the copy that it starts in. The AVX2 copy's
 // gain, some 5-9% fewer instructions, is the -O3 vectorizer's, which then
 // widens the branch scans and the copies to ymm registers: at -O2 the two
-// copies compile to the same code. CI checks that the release build's AVX2
-// copy holds ymm instructions.
+// copies compile to nearly the same code, with no ymm instruction. CI checks
+// that the release build's AVX2 copy holds ymm instructions.
 static void dncBaseline(int32_t r, int32_t level) {
     dnc(r, level);
 }
