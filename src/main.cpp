@@ -94,6 +94,20 @@
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
 #define SQDIST_LOWEST_BIT(x) std::countr_zero(x)
 #endif
+// The fast reader classifies a block in GNU C's vectors of 16 bytes where the
+// CPU can load the block into them and gather their top bits: with SSE2, or
+// with Advanced SIMD on 64-bit Arm, which every ARMv8-A CPU has, so that no
+// check at run time is needed. Big-endian Arm (whose gather would read the
+// lanes in the other order), s390x (whose vectors start with z13, past
+// Debian's baseline) and the rest classify a byte at a time.
+#if defined(SQDIST_GNU_C) && defined(SQDIST_SSE2)
+#define SQDIST_BYTE_VECTORS 1
+#elif defined(SQDIST_GNU_C) && defined(__aarch64__) && defined(__ARM_NEON) &&                      \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define SQDIST_BYTE_VECTORS 1
+#define SQDIST_NEON 1
+#include <arm_neon.h>
+#endif
 // On x86-64 ELF targets (not mingw-w64, whose GCC does not align the stack
 // for AVX spills) the fast reader and the decomposition also have a copy
 // compiled for AVX2, which main picks when the CPU has it (SQDIST_NO_AVX2 keeps
@@ -1403,22 +1417,77 @@ SQDIST_INLINE static bool windowEnds(size_t avail, u64& spaces, u64 ok) {
     return ok == ~u64{0};
 }
 
+#ifdef SQDIST_BYTE_VECTORS
+using Bytes = signed char __attribute__((vector_size(16)));
+using UBytes = unsigned char __attribute__((vector_size(16)));
+constexpr size_t kQuarters = kBlock / sizeof(Bytes);
+struct BlockBytes { // a block's bytes, or a mask of them, as four vectors
+    Bytes q[kQuarters];
+};
+static_assert(kQuarters == 4 && sizeof(BlockBytes) == kBlock, "four vectors hold a block");
+
+// -1 in each byte of v that, `add` added, is a signed byte below `below`, 0 in
+// the others. The addition is made on unsigned bytes, which wrap by definition.
+SQDIST_INLINE static Bytes belowOnceAdded(Bytes v, int add, int below) {
+    return std::bit_cast<Bytes>(std::bit_cast<UBytes>(v) + static_cast<unsigned char>(add)) <
+           static_cast<signed char>(below);
+}
+
+// The block at p as four vectors, and a mask of them gathered back into one
+// bit a byte, byte i of the block at bit i. The load and the gather are made
+// for each other, and the classify between them goes byte by byte, whichever
+// byte sits in whichever lane.
+#ifdef SQDIST_NEON
+// LD4 deals the bytes out in turn, byte 4j + r to lane j of vector r, and the
+// gather puts lane j of vector r at bit 4j + r: each SRI keeps the top bits of
+// its first operand and shifts the second in below them, so that the top bits
+// of vectors 3, 2, 1, 0 end as bits 7 to 4 of each lane, copied to bits 3 to
+// 0; SHRN by 4 of each pair of lanes keeps bits 4 to 11, lane 2i's nibble low
+// and lane 2i + 1's high, which puts lane j's four bits at 4j to 4j + 3 of the
+// eight bytes read as one number (little-endian, see Portability).
+SQDIST_INLINE static BlockBytes loadBlock(const unsigned char* p) {
+    const uint8x16x4_t v = vld4q_u8(p);
+    return {{std::bit_cast<Bytes>(v.val[0]), std::bit_cast<Bytes>(v.val[1]),
+             std::bit_cast<Bytes>(v.val[2]), std::bit_cast<Bytes>(v.val[3])}};
+}
+SQDIST_INLINE static u64 gatherTopBits(const BlockBytes& mask) {
+    const auto lanes = [&mask](size_t r) { return std::bit_cast<uint8x16_t>(mask.q[r]); };
+    const uint8x16_t top =
+        vsriq_n_u8(vsriq_n_u8(lanes(3), lanes(2), 1), vsriq_n_u8(lanes(1), lanes(0), 1), 2);
+    const uint8x16_t twice = vsriq_n_u8(top, top, 4);
+    return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(twice), 4)), 0);
+}
+#else
+// SSE2 loads the four runs of 16 bytes, and movemask takes each run's top bits
+// in order.
+SQDIST_INLINE static BlockBytes loadBlock(const unsigned char* p) {
+    BlockBytes v;
+    for (size_t r = 0; r < kQuarters; ++r) memcpy(&v.q[r], p + sizeof(Bytes) * r, sizeof(Bytes));
+    return v;
+}
+SQDIST_INLINE static u64 gatherTopBits(const BlockBytes& mask) {
+    u64 bits = 0;
+    for (size_t r = 0; r < kQuarters; ++r)
+        bits |= static_cast<u64>(
+                    static_cast<uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(mask.q[r]))))
+                << (sizeof(Bytes) * r);
+    return bits;
+}
+#endif
+#endif
+
 SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& spaces) {
     u64 ok = 0;
     spaces = 0;
-#ifdef SQDIST_SSE2
-    for (size_t at = 0; at < kBlock; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(kControlAdd)),
-                                               _mm_set1_epi8(kControlBelow));
-        const __m128i space = _mm_or_si128(control, _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-        const __m128i digit =
-            _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(kDigitAdd)), _mm_set1_epi8(kDigitBelow));
-        spaces |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(space))) << at;
-        ok |= static_cast<u64>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(space, digit))))
-              << at;
+#ifdef SQDIST_BYTE_VECTORS
+    const BlockBytes v = loadBlock(p);
+    BlockBytes space, good;
+    for (size_t r = 0; r < kQuarters; ++r) {
+        space.q[r] = belowOnceAdded(v.q[r], kControlAdd, kControlBelow) | (v.q[r] == ' ');
+        good.q[r] = space.q[r] | belowOnceAdded(v.q[r], kDigitAdd, kDigitBelow);
     }
-#else // the same a byte at a time, where there are no SSE2 vectors
+    spaces = gatherTopBits(space), ok = gatherTopBits(good);
+#else // the same a byte at a time, where there are no such vectors
     for (size_t at = 0; at < kBlock; ++at) {
         const bool space = isSpace(p[at]);
         spaces |= static_cast<u64>(space) << at;
