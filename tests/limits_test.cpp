@@ -120,42 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, Threshold, ::testing::ValuesIn(allRows()),
 // of it the program's own reading: fed by `yes 1 | head` instead, it used 29.6 s of user and 2.0
 // s of system time for the same stream.
 //   build/release/tests/sqdist_tests --gtest_filter='LargestCount*'
-
-// First the FIFO mode itself, on system programs: the bytes arrive whole and in order and the
-// file ends where the feed does; a child that stops reading early, or never opens the FIFO,
-// ends the run all the same.
-TEST(FifoInput, DeliversTheFeedAndItsEnd) {
-    std::string sent;
-    for (int i = 0; i < 200000; ++i) sent += std::to_string(i) + (i % 7 ? " " : "\n");
-    runner::Options o;
-    o.input = runner::Input::Fifo;
-    o.args = {".2.in"};
-    o.feed = [&sent](int fd) { runner::writeAll(fd, sent.data(), sent.size()); };
-    const runner::Result r = runner::run("/bin/cat", o);
-    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
-    EXPECT_EQ(r.out.size(), sent.size());
-    EXPECT_TRUE(r.out == sent);
-}
-
-TEST(FifoInput, EndsWhenTheChildStopsReadingOrNeverStarts) {
-    runner::Options o;
-    o.input = runner::Input::Fifo;
-    bool stopped = false;
-    o.feed = [&stopped](int fd) {
-        const std::string block(1 << 16, '7');
-        while (runner::writeAll(fd, block.data(), block.size())) {
-        }
-        stopped = true; // the write failed: the child is gone
-    };
-    o.args = {"-c", "10", ".2.in"};
-    runner::Result r = runner::run("/usr/bin/head", o);
-    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
-    EXPECT_EQ(r.out, "7777777777");
-    EXPECT_TRUE(stopped);
-    o.args = {};
-    r = runner::run("/bin/true", o); // never opens .2.in
-    EXPECT_TRUE(r.cleanExit()) << r.status();
-}
+// The runner's FIFO mode itself is checked on system programs in runner_test.cpp (FifoInput).
 
 constexpr long long kLargestCount = INT32_MAX;
 

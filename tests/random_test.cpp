@@ -1,11 +1,14 @@
 // Random trees of every shape and labeling against the oracles: small ones against brute force,
-// medium ones against the linear oracle. Each suite has its own fixed seed; a failure names the
-// seed and the case number, and the smallest failing file is printed whole.
+// medium ones against the linear oracle. Each size class, shape and labeling has its own fixed
+// seed; a failure names the seed and the case number, and the smallest failing file is printed
+// whole.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <random>
-#include <tuple>
+#include <string>
+#include <vector>
 
 #include "program.hpp"
 #include "testkit.hpp"
@@ -14,25 +17,6 @@ namespace {
 
 using treegen::Labeling;
 using treegen::Shape;
-
-// Runs `count` cases from `make`, checking each against `oracleFn`; stops after a few failures.
-template <class Make, class Oracle>
-void runCases(uint64_t seed, int count, Make make, Oracle oracleFn) {
-    std::mt19937_64 rng(seed);
-    int failures = 0;
-    std::string smallest;
-    for (int i = 0; i < count && failures < 5; ++i) {
-        testkit::Generated g = make(rng);
-        std::string text = treegen::format(g.c);
-        auto r = testkit::printsExactly(text, testkit::expected(g.c, oracleFn(g.c)));
-        if (!r) {
-            ++failures;
-            if (smallest.empty() || text.size() < smallest.size()) smallest = text;
-        }
-        EXPECT_TRUE(r) << "seed " << seed << " case " << i << ": " << g.what;
-    }
-    if (!smallest.empty()) ADD_FAILURE() << "smallest failing file:\n" << smallest;
-}
 
 // n from 1 to 60, the first few sizes several times as often: they hold most of the corners.
 int smallSize(std::mt19937_64& rng) {
@@ -47,49 +31,84 @@ int mediumSize(std::mt19937_64& rng) {
     return static_cast<int>(std::exp(x));
 }
 
+// A size class: how large its trees are, how many cases each shape and labeling gets, the
+// labelings, and the oracle that checks them. Brute force takes O(|P| n): the small trees alone
+// have it.
+struct Sizes {
+    const char* name;
+    uint64_t salt; // tells the classes' seeds apart (seedOf)
+    int count;     // cases per shape and labeling, before testkit::scaled
+    int (*size)(std::mt19937_64&);
+    oracle::u128 (*oracleFn)(const treegen::Case&);
+    std::vector<Labeling> labelings;
+};
+
+const std::vector<Labeling> kEveryLabeling = {Labeling::Ordered, Labeling::Shuffled,
+                                              Labeling::Random};
+
+const Sizes kSizes[] = {
+    {"small", 1, 100, smallSize, oracle::bruteForce, kEveryLabeling},
+    {"medium", 2, 8, mediumSize, oracle::linear, {Labeling::Ordered, Labeling::Random}},
+};
+
+struct Trees {
+    const Sizes* sizes;
+    Shape shape;
+    Labeling lab;
+};
+
+void PrintTo(const Trees& t, std::ostream* os) {
+    *os << t.sizes->name << ' ' << treegen::shapeName(t.shape) << ' '
+        << treegen::labelingName(t.lab);
+}
+
+// Every size class with every shape and each of its labelings.
+std::vector<Trees> allTrees() {
+    std::vector<Trees> all;
+    for (const Sizes& s : kSizes)
+        for (Shape shape : treegen::allShapes())
+            for (Labeling lab : s.labelings) all.push_back({&s, shape, lab});
+    return all;
+}
+
 uint64_t seedOf(Shape s, Labeling l, uint64_t salt) {
     return salt * 1000 + static_cast<uint64_t>(s) * 10 + static_cast<uint64_t>(l);
 }
 
-class SmallTrees : public ::testing::TestWithParam<std::tuple<Shape, Labeling>> {};
+class RandomTrees : public ::testing::TestWithParam<Trees> {};
 
-TEST_P(SmallTrees, MatchBruteForce) {
-    const Shape shape = std::get<0>(GetParam());
-    const Labeling lab = std::get<1>(GetParam());
-    runCases(
-        seedOf(shape, lab, 1), testkit::scaled(100),
-        [&](std::mt19937_64& rng) { return testkit::makeCase(shape, smallSize(rng), lab, rng); },
-        oracle::bruteForce);
+// Runs the class's cases for one shape and labeling; stops after a few failures.
+TEST_P(RandomTrees, MatchTheOracle) {
+    const Trees& t = GetParam();
+    const Sizes& sizes = *t.sizes;
+    const uint64_t seed = seedOf(t.shape, t.lab, sizes.salt);
+    const int count = testkit::scaled(sizes.count);
+    std::mt19937_64 rng(seed);
+    int failures = 0;
+    std::string smallest;
+    for (int i = 0; i < count && failures < 5; ++i) {
+        testkit::Generated g = testkit::makeCase(t.shape, sizes.size(rng), t.lab, rng);
+        std::string text = treegen::format(g.c);
+        auto r = testkit::printsExactly(text, testkit::expected(g.c, sizes.oracleFn(g.c)));
+        if (!r) {
+            ++failures;
+            if (smallest.empty() || text.size() < smallest.size()) smallest = text;
+        }
+        EXPECT_TRUE(r) << "seed " << seed << " case " << i << ": " << g.what;
+    }
+    if (!smallest.empty()) ADD_FAILURE() << "smallest failing file:\n" << smallest;
 }
 
-class MediumTrees : public ::testing::TestWithParam<std::tuple<Shape, Labeling>> {};
-
-TEST_P(MediumTrees, MatchLinearOracle) {
-    const Shape shape = std::get<0>(GetParam());
-    const Labeling lab = std::get<1>(GetParam());
-    runCases(
-        seedOf(shape, lab, 2), testkit::scaled(8),
-        [&](std::mt19937_64& rng) { return testkit::makeCase(shape, mediumSize(rng), lab, rng); },
-        oracle::linear);
-}
-
-std::string paramName(const ::testing::TestParamInfo<std::tuple<Shape, Labeling>>& info) {
-    std::string s = std::string(treegen::shapeName(std::get<0>(info.param))) + "_" +
-                    treegen::labelingName(std::get<1>(info.param));
+// small_path_ordered, medium_deep_random, ...
+std::string paramName(const ::testing::TestParamInfo<Trees>& info) {
+    std::string s = std::string(info.param.sizes->name) + "_" +
+                    treegen::shapeName(info.param.shape) + "_" +
+                    treegen::labelingName(info.param.lab);
     for (char& ch : s)
         if (ch == '-') ch = '_';
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, SmallTrees,
-                         ::testing::Combine(::testing::ValuesIn(treegen::allShapes()),
-                                            ::testing::Values(Labeling::Ordered, Labeling::Shuffled,
-                                                              Labeling::Random)),
-                         paramName);
-
-INSTANTIATE_TEST_SUITE_P(Shapes, MediumTrees,
-                         ::testing::Combine(::testing::ValuesIn(treegen::allShapes()),
-                                            ::testing::Values(Labeling::Ordered, Labeling::Random)),
-                         paramName);
+INSTANTIATE_TEST_SUITE_P(Shapes, RandomTrees, ::testing::ValuesIn(allTrees()), paramName);
 
 } // namespace

@@ -142,4 +142,40 @@ TEST(Runner, GivesTheChildTheStackLimitAsked) {
                          : std::to_string(before.rlim_cur / 1024) + "\n");
 }
 
+// ".2.in" as a FIFO, which LargestCount (limits_test.cpp) streams gigabytes through: the bytes
+// arrive whole and in order and the file ends where the feed does; a child that stops reading
+// early, or never opens the FIFO, ends the run all the same.
+TEST(FifoInput, DeliversTheFeedAndItsEnd) {
+    std::string sent;
+    for (int i = 0; i < 200000; ++i) sent += std::to_string(i) + (i % 7 ? " " : "\n");
+    runner::Options o;
+    o.input = runner::Input::Fifo;
+    o.args = {".2.in"};
+    o.feed = [&sent](int fd) { runner::writeAll(fd, sent.data(), sent.size()); };
+    const runner::Result r = runner::run("/bin/cat", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out.size(), sent.size());
+    EXPECT_TRUE(r.out == sent);
+}
+
+TEST(FifoInput, EndsWhenTheChildStopsReadingOrNeverStarts) {
+    runner::Options o;
+    o.input = runner::Input::Fifo;
+    bool stopped = false;
+    o.feed = [&stopped](int fd) {
+        const std::string block(1 << 16, '7');
+        while (runner::writeAll(fd, block.data(), block.size())) {
+        }
+        stopped = true; // the write failed: the child is gone
+    };
+    o.args = {"-c", "10", ".2.in"};
+    runner::Result r = runner::run("/usr/bin/head", o);
+    EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
+    EXPECT_EQ(r.out, "7777777777");
+    EXPECT_TRUE(stopped);
+    o.args = {};
+    r = runner::run("/bin/true", o); // never opens .2.in
+    EXPECT_TRUE(r.cleanExit()) << r.status();
+}
+
 } // namespace
