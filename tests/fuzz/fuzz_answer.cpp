@@ -4,7 +4,9 @@
 // nothing on stdout and exactly the predicted line on stderr. Any difference, and any
 // sanitizer's report, ends the run; libFuzzer keeps the input as crash-<hash>.
 //
-// Built by tests/fuzz/CMakeLists.txt (SQDIST_FUZZ, clang only) and run by .ci/fuzz.
+// Built by tests/fuzz/CMakeLists.txt (SQDIST_FUZZ, clang only) and run by .ci/fuzz, twice: as
+// fuzz_answer, on the copies of the fast reader and the decomposition that chooseCopies picks for
+// the CPU, and as fuzz_answer_baseline, kept to the baseline copies by SQDIST_NO_AVX2.
 #if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wunused-function" // the command line's functions, unused here
 #endif
@@ -37,8 +39,11 @@ namespace harness {
 // while it answers: our own messages and the sanitizers' reports go here.
 int fuzzerErr = STDERR_FILENO;
 
+// This target's name, from argv[0]: fuzz_answer or fuzz_answer_baseline.
+std::string self = "fuzz_answer";
+
 void say(const std::string& message) {
-    const std::string line = "fuzz_answer: " + message + "\n";
+    const std::string line = self + ": " + message + "\n";
     for (size_t done = 0; done < line.size();) {
         const ssize_t wrote = write(fuzzerErr, line.data() + done, line.size() - done);
         if (wrote <= 0) break;
@@ -174,6 +179,10 @@ Outcome expected(const std::string& bytes) {
 }
 
 void initialize(int argc, char** argv) {
+    if (argc > 0 && argv[0] != nullptr) {
+        const char* slash = strrchr(argv[0], '/');
+        self = slash != nullptr ? slash + 1 : argv[0];
+    }
     static constexpr char kFlag[] = "-artifact_prefix=";
     for (int i = 1; i < argc; ++i)
         if (strncmp(argv[i], kFlag, sizeof kFlag - 1) == 0)
@@ -232,7 +241,7 @@ void saveHistory(const std::string& bytes) {
         close(f);
     }
     fail("the inputs before this one are in " + dir + "; when the artifact alone runs clean, " +
-         "fuzz_answer " + dir + "/* ARTIFACT runs them and it in turn");
+         self + " " + dir + "/* ARTIFACT runs them and it in turn");
 }
 
 void testOne(const uint8_t* data, size_t size) {
