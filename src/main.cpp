@@ -1420,8 +1420,8 @@ SQDIST_INLINE static bool windowEnds(size_t avail, u64& spaces, u64 ok) {
 #ifdef SQDIST_BYTE_VECTORS
 using Bytes = signed char __attribute__((vector_size(16)));
 using UBytes = unsigned char __attribute__((vector_size(16)));
-constexpr size_t kQuarters = kBlock / sizeof(Bytes);
-struct BlockBytes { // a block's bytes, or a mask of them, as four vectors
+constexpr size_t kQuarters = 4; // vectors a block, which the NEON gather takes four at a time
+struct BlockBytes {             // a block's bytes, or a mask of them, as four vectors
     Bytes q[kQuarters];
 };
 static_assert(kQuarters == 4 && sizeof(BlockBytes) == kBlock, "four vectors hold a block");
