@@ -2299,10 +2299,10 @@ SQDIST_INLINE static void dnc(int32_t r, int32_t level) {
 // The copies of dnc, with everything it inlines (the copies, the counting and
 // its branch scans), see chooseCopies. A step's own recursion goes through
 // decompose, so a run stays in the copy that it starts in. The AVX2 copy's
-// gain, some 5-9% fewer instructions, is the -O3 vectorizer's, which then
-// widens the branch scans and the copies to ymm registers: at -O2 the two
-// copies compile to nearly the same code, with no ymm instruction. CI checks
-// that the release build's AVX2 copy holds ymm instructions.
+// gain, some 5-9% of a full-size run's instructions, is the -O3 vectorizer's,
+// which widens the branch scans and the copies to ymm registers: at -O2 the
+// two copies compile to nearly the same code, with no ymm instruction. CI
+// checks that the release build's AVX2 copy holds ymm instructions.
 static void dncBaseline(int32_t r, int32_t level) {
     dnc(r, level);
 }
