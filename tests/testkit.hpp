@@ -115,6 +115,11 @@ inline constexpr bool kPortable = true;
 #else
 inline constexpr bool kPortable = false;
 #endif
+#ifdef SQDIST_TESTS_CHECK_FAST_PATH // the program that fails a valid file the fast reader left
+inline constexpr bool kCheckBuild = true;
+#else
+inline constexpr bool kCheckBuild = false;
+#endif
 
 // Random case counts: the sanitized program is several times slower, so it gets half of
 // them. SQDIST_TEST_SCALE (a factor, e.g. 10 for a long soak) multiplies either.
