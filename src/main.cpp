@@ -526,7 +526,7 @@ static u64 keptAhead; // bytes kept but not yet read
 static std::ptrdiff_t readKept(unsigned char* to, size_t want) {
     const auto count = static_cast<size_t>(std::min<u64>(want, keptAhead));
     for (size_t done = 0; done < count;) {
-        const ssize_t part = read(fd, to + done, count - done);
+        const std::ptrdiff_t part = readSome(fd, to + done, count - done);
         if (part < 0 && errno == EINTR) continue;
         if (part <= 0) return -1; // the bytes just seen cannot be gone
         done += static_cast<size_t>(part);
@@ -592,8 +592,8 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
 
 static void closeKeepPipes() {
     for (int i = 0; i < keepPipes; ++i) {
-        close(keepEnd[i][0]);
-        if (keepEnd[i][1] >= 0) close(keepEnd[i][1]);
+        closeFile(keepEnd[i][0]);
+        if (keepEnd[i][1] >= 0) closeFile(keepEnd[i][1]);
     }
     keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0;
 }
@@ -664,7 +664,7 @@ static bool rewindInput() {
         while (keptAhead > 0)
             if (readKept(dropped, sizeof dropped) < 0) return false;
         // With the write ends closed, a keeping pipe reads as ended once empty.
-        for (int i = 0; i < keepPipes; ++i) close(keepEnd[i][1]), keepEnd[i][1] = -1;
+        for (int i = 0; i < keepPipes; ++i) closeFile(keepEnd[i][1]), keepEnd[i][1] = -1;
         replayAt = 0;
         return true;
     }
