@@ -27,6 +27,24 @@ struct Verdict {
     treegen::Case c;     // when valid: what the file says, for the oracles
 };
 
+// The program's limits that this reading takes, and the only place it takes them from: the id
+// range and how many bytes of a token a message quotes. A verdict depends on the bytes and on
+// these alone, so one kept for the same bytes and the same key holds for any program whose
+// other limits differ (tests/limits_test.cpp keeps verdicts so, across the copies that
+// tests/move-constants builds, most of which move some other limit).
+struct Limits {
+    int ids;
+    size_t shown;
+};
+
+inline Limits limits() {
+    return {program::limits.ids, program::limits.shown};
+}
+
+inline std::string limitsKey() {
+    return std::to_string(limits().ids) + " " + std::to_string(limits().shown);
+}
+
 namespace detail {
 
 struct Token {
@@ -59,15 +77,15 @@ inline std::vector<Token> tokenize(const std::string& s, size_t from, Token& end
     return out;
 }
 
-// A token inside a message: at most program::limits.shown bytes, then "..." if there were more.
+// A token inside a message: at most limits().shown bytes, then "..." if there were more.
 inline std::string asWritten(const std::string& t) {
-    const size_t shown = program::limits.shown;
+    const size_t shown = limits().shown;
     return t.size() <= shown ? t : t.substr(0, shown) + "...";
 }
 
 inline std::string quoted(const std::string& t) {
     static const char hex[] = "0123456789abcdef";
-    const size_t shown = program::limits.shown;
+    const size_t shown = limits().shown;
     std::string o = "\"";
     for (size_t i = 0; i < t.size() && i < shown; ++i) {
         const auto ch = static_cast<unsigned char>(t[i]);
@@ -141,7 +159,7 @@ class Reader {
         const Token& t = tokens_[at_++];
         Number v = number(t.text);
         // NUL bytes among those a message shows: UTF-16 text, most likely
-        const bool nul = t.text.substr(0, program::limits.shown).find('\0') != std::string::npos;
+        const bool nul = t.text.substr(0, limits().shown).find('\0') != std::string::npos;
         if (!v.integer)
             failAt(t,
                    "expected " + what + ", found " + quoted(t.text) +
@@ -160,7 +178,7 @@ class Reader {
 
     std::pair<Token, int> id(const std::string& what) {
         auto [t, v] = integer(what);
-        const int ids = program::limits.ids;
+        const int ids = limits().ids;
         if (!v.fits64 || v.value < 0 || v.value >= ids)
             failAt(t, what + ": node " + asWritten(t.text) + " is outside 0.." +
                           std::to_string(ids - 1));
@@ -267,7 +285,7 @@ inline Verdict check(const std::string& bytes, bool strict = false) {
         auto [nToken, nValue] = in.integer("n (the node count)");
         in.back();
         const long long n = in.count("n (the node count)", false);
-        const int ids = program::limits.ids;
+        const int ids = limits().ids;
         if (n > ids)
             Reader::failAt(nToken, "n (the node count) must be at most " + std::to_string(ids) +
                                        ", as the ids run 0.." + std::to_string(ids - 1) +

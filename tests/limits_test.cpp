@@ -54,17 +54,9 @@ struct Kept {
 Kept verdictOf(const std::string& file) {
     const char* dir = std::getenv("SQDIST_TEST_VERDICTS");
     // The verdict depends on the bytes and on the limits the reading takes from the program
-    // (the retune mode moves them): all of program::limits goes into the key.
-    const program::Limits& l = program::limits;
-    const std::string limits = std::to_string(l.ids) + " " + std::to_string(l.chunk) + " " +
-                               std::to_string(l.block) + " " + std::to_string(l.shown) + " " +
-                               std::to_string(l.shownName) + " " + std::to_string(l.maxToken) +
-                               " " + std::to_string(l.maxDigits) + " " +
-                               std::to_string(l.loadBytes) + " " + std::to_string(l.linkLag) + " " +
-                               std::to_string(l.sparseEnds) + " " + std::to_string(l.lanes) + " " +
-                               std::to_string(l.shortRun) + " " + std::to_string(l.smallComponent) +
-                               " " + std::to_string(l.jump) + " " + std::to_string(l.smallBranch) +
-                               " " + std::to_string(l.keepBytes) + "\n";
+    // (the retune mode moves them): those go into the key, and only those, so that a copy with
+    // some other limit moved finds the verdicts of every row that did not move with it.
+    const std::string limits = inputcheck::limitsKey() + "\n";
     uint64_t hash = 1469598103934665603u; // FNV-1a
     for (unsigned char ch : limits + file) hash = (hash ^ ch) * 1099511628211u;
     const std::string path = dir == nullptr ? ""
