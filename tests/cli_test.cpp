@@ -288,7 +288,7 @@ TEST(FilesFrom, TakesListsOfAnyLength) {
 // Without an operand sqdist reads .2.in, not standard input: when .2.in is missing and
 // standard input is a pipe, the message says how to read it.
 TEST(MissingInput, WithAPipeSaysToNameIt) {
-    if (testkit::kPortable)
+    if (testkit::build().portable)
         GTEST_SKIP() << "standard C++ alone cannot tell a pipe on standard input";
     Dir d;
     EXPECT_TRUE(testkit::endsAs(runIn(d, {}, kFiles[0].second),

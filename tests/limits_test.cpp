@@ -137,7 +137,7 @@ TEST(LargestCount, IsReadToItsEndThroughAFifo) {
     // About 30 s in the release build, nearly all of it the careful reader's: run there alone.
     // The check build reads it the same way (a stream past the keeping's 8 MiB is the careful
     // reader's from its start, which that build lets pass), so it adds nothing there.
-    if (testkit::kSanitized || testkit::kPortable || testkit::kCheckBuild ||
+    if (testkit::build().sanitized || testkit::build().portable || testkit::build().check ||
         testkit::emulatorKind() != testkit::Emulator::None)
         GTEST_SKIP() << "some 4 GiB through the careful reader: the native release build runs it";
     const std::string header = "2 " + std::to_string(kLargestCount) + " 1 5\n1 2\n";

@@ -378,7 +378,8 @@ class Mutations : public ::testing::TestWithParam<Family> {};
 
 TEST_P(Mutations, EndCleanlyAndAgreeWithTheIndependentReading) {
     const Family& f = GetParam();
-    const double timeBound = testkit::kSanitized ? 120 : 30; // only to turn a hang into a failure
+    const double timeBound =
+        testkit::build().sanitized ? 120 : 30; // only to turn a hang into a failure
     Rng rng(f.seed);
     const int cases = testkit::scaled(500);
     int valid = 0, invalid = 0, failures = 0;

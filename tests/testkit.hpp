@@ -105,26 +105,55 @@ inline runner::Result run(const std::string& content, size_t stackLimit, double 
     return run(o);
 }
 
+// Which build of the program is under test: the one this harness was built with (its build
+// directory's options: the defines below), unless SQDIST_TEST_BUILD names the build that
+// SQDIST_TEST_BINARY points to, as words among "sanitize", "portable" and "check" ("release" or
+// nothing for the plain build). Every build of the program has the same constants (program.cpp),
+// so one harness runs the suite on each: CI builds the harness once, not once per build.
+struct Build {
+    bool sanitized = false; // AddressSanitizer and UndefinedBehaviorSanitizer: several times slower
+    bool portable = false;  // the program built from its standard fallbacks alone
+    bool check = false;     // the program that fails a valid file the fast reader left
+};
+
+inline Build buildFromWords(const std::string& words) {
+    Build b;
+    for (const std::string& w : runner::words(words)) {
+        if (w == "sanitize")
+            b.sanitized = true;
+        else if (w == "portable")
+            b.portable = true;
+        else if (w == "check")
+            b.check = true;
+        else if (w != "release")
+            throw std::invalid_argument("SQDIST_TEST_BUILD: '" + w +
+                                        "' is none of release, sanitize, portable, check");
+    }
+    return b;
+}
+
+inline const Build& build() {
+    static const Build b = [] {
+        if (const char* s = std::getenv("SQDIST_TEST_BUILD"); s && *s) return buildFromWords(s);
+        Build compiled;
 #ifdef SQDIST_TESTS_SANITIZED
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
+        compiled.sanitized = true;
 #endif
-#ifdef SQDIST_TESTS_PORTABLE // the program built from its standard fallbacks alone
-inline constexpr bool kPortable = true;
-#else
-inline constexpr bool kPortable = false;
+#ifdef SQDIST_TESTS_PORTABLE
+        compiled.portable = true;
 #endif
-#ifdef SQDIST_TESTS_CHECK_FAST_PATH // the program that fails a valid file the fast reader left
-inline constexpr bool kCheckBuild = true;
-#else
-inline constexpr bool kCheckBuild = false;
+#ifdef SQDIST_TESTS_CHECK_FAST_PATH
+        compiled.check = true;
 #endif
+        return compiled;
+    }();
+    return b;
+}
 
 // Random case counts: the sanitized program is several times slower, so it gets half of
 // them. SQDIST_TEST_SCALE (a factor, e.g. 10 for a long soak) multiplies either.
 inline int scaled(int count) {
-    double f = kSanitized ? 0.5 : 1.0;
+    double f = build().sanitized ? 0.5 : 1.0;
     if (const char* s = std::getenv("SQDIST_TEST_SCALE")) f *= std::atof(s);
     return std::max(1, static_cast<int>(count * f));
 }
@@ -134,7 +163,7 @@ inline int scaled(int count) {
 inline double timeoutSeconds() {
     if (const char* s = std::getenv("SQDIST_TEST_TIMEOUT"); s && std::atof(s) > 0)
         return std::atof(s);
-    return kSanitized ? 600 : 120;
+    return build().sanitized ? 600 : 120;
 }
 
 inline constexpr size_t kSmallStack = 512 * 1024;
