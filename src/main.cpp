@@ -531,13 +531,19 @@ static_assert(kKeepPipes * (kKeepPipeBytes / kPipePage) * kChunk / (kChunk / kPi
 enum class Rereading { kNo, kSeek, kReplay };
 static Rereading rereading;
 static int64_t inputStart; // the offset where the reading started, for kSeek
-static bool keepGaveUp;    // nothing more of the stream could be kept: the fast reader gave up
 #ifdef SQDIST_KEEP_STREAMS
 static int keepEnd[kKeepPipes][2]; // the keeping pipes' read and write ends
 static int keepPipes;              // how many are open
 static int replayAt = -1;          // the keeping pipe the careful reader reads, -1 none
 static u64 keptBytes;
 
+// Why nothing more of a stream could be kept, so that the fast reader gave up:
+// the stream is longer than kKeepBytes, or was written in pieces so small that
+// every keeping pipe filled with less; or no reason the input explains (no pipe
+// or no tee to be had), which the check build fails, since the input is then
+// read twice for nothing.
+enum class KeepStop { kNone, kTooLong, kPipesFull, kCannot };
+static KeepStop keepStop;
 static u64 keptAhead;                 // bytes kept but not yet read
 static unsigned char dropped[kChunk]; // where rewindInput reads the bytes kept ahead
 
@@ -563,13 +569,13 @@ static bool openKeepPipe() {
 }
 
 // Reads up to `want` bytes of the stream and keeps them: how many, 0 at its
-// end, -1 on an error, or kCannotKeep (and keepGaveUp) once nothing more can be
+// end, -1 on an error, or kCannotKeep (and keepStop) once nothing more can be
 // kept. A stream longer than kKeepBytes cannot be kept whole.
 constexpr std::ptrdiff_t kCannotKeep = -2;
 static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
     if (keptAhead > 0) return readKept(to, want);
-    for (;;) {
-        if (keepPipes == 0 && !openKeepPipe()) break;
+    KeepStop why = KeepStop::kCannot;
+    while (keepPipes > 0 || openKeepPipe()) {
         // The tee takes exactly the bytes the stream holds now, all of them
         // whole slots: so it ends where a packet does, where a tee cut short by
         // a length would end inside one (each write to a packet-mode pipe is a
@@ -584,7 +590,10 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
             if (unread == 0 && (ready.revents & POLLHUP) != 0) return 0;
             continue;
         }
-        if (static_cast<u64>(unread) > kKeepBytes - keptBytes) break; // longer than can be kept
+        if (static_cast<u64>(unread) > kKeepBytes - keptBytes) {
+            why = KeepStop::kTooLong;
+            break;
+        }
         const ssize_t got =
             tee(fd, keepEnd[keepPipes - 1][1], static_cast<size_t>(unread), SPLICE_F_NONBLOCK);
         if (got > 0) {
@@ -594,10 +603,14 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
         if (got < 0 && errno == EINTR) continue;
         // The stream holds bytes, so EAGAIN is the keeping pipe's: full, and the
         // next one takes over. Any other error: no tee here, keep nothing more.
-        if (got < 0 && errno == EAGAIN && openKeepPipe()) continue;
-        break;
+        if (got >= 0 || errno != EAGAIN) break;
+        if (keepPipes == kKeepPipes) {
+            why = KeepStop::kPipesFull;
+            break;
+        }
+        if (!openKeepPipe()) break;
     }
-    keepGaveUp = true;
+    keepStop = why;
     return kCannotKeep;
 }
 
@@ -606,7 +619,7 @@ static void closeKeepPipes() {
         closeFile(keepEnd[i][0]);
         if (keepEnd[i][1] >= 0) closeFile(keepEnd[i][1]);
     }
-    keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0;
+    keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0, keepStop = KeepStop::kNone;
 }
 #endif
 
@@ -623,7 +636,7 @@ static void closeInput() {
 #ifdef SQDIST_KEEP_STREAMS
     closeKeepPipes();
 #endif
-    rereading = Rereading::kNo, keepGaveUp = false;
+    rereading = Rereading::kNo;
 }
 
 // Whether standard input is a pipe or a FIFO, for the hint when .2.in is
@@ -2529,6 +2542,36 @@ SQDIST_NOINLINE static bool setsInTree() {
     return static_cast<u64>(inTree) == flagged;
 }
 
+#ifdef SQDIST_CHECK_FAST_PATH
+// Whether the input explains why its keeping stopped: a stream longer than
+// kKeepBytes, or one written in pieces so small that all kKeepPipes pipes, each
+// of its full size, filled with fewer bytes. Not a pipe kept at all, an end of
+// stream taken for a failure, a pipe fewer or smaller: the program's fault.
+static bool keepExplained() {
+#ifdef SQDIST_KEEP_STREAMS
+    if (keepStop == KeepStop::kTooLong) return true;
+    if (keepStop != KeepStop::kPipesFull || keepPipes != kKeepPipes || keptBytes >= kKeepBytes)
+        return false;
+    for (int i = 0; i < keepPipes; ++i)
+        if (fcntl(keepEnd[i][0], F_GETPIPE_SZ) < kKeepPipeBytes) return false;
+    return true;
+#else
+    return false; // nothing is kept
+#endif
+}
+
+// Whether a pipe or FIFO is being read without being kept, which leaves it to
+// the careful reader alone: on Linux, the program's fault.
+static bool streamNotKept() {
+#ifdef SQDIST_KEEP_STREAMS
+    FileStat st{};
+    return statOf(fd, st) == 0 && isFifo(st) && rereading != Rereading::kReplay;
+#else
+    return false;
+#endif
+}
+#endif
+
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is named in its line.
@@ -2556,6 +2599,9 @@ static bool answer(const char* path, bool named) {
     }
     // The fast reader needs an input that can be read a second time.
     findRereading();
+#ifdef SQDIST_CHECK_FAST_PATH
+    if (streamNotKept()) die(inputName, "internal: a pipe or FIFO is not kept");
+#endif
     const bool rereadable = rereading != Rereading::kNo;
     bool fast = rereadable && readFast() && peel();
     if (fast) layOut();
@@ -2565,7 +2611,7 @@ static bool answer(const char* path, bool named) {
         if (rereadable) restart();
         readCarefully();
 #ifdef SQDIST_CHECK_FAST_PATH
-        if (rereadable && !keepGaveUp && longestToken <= kPromisedToken)
+        if (rereadable && !keepExplained() && longestToken <= kPromisedToken)
             die(inputName, "internal: the fast reader gave up on a valid file");
 #endif
         peel(); // a tree now: the careful reader has rejected anything else
@@ -2635,6 +2681,12 @@ static bool answerList(bool named) {
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
     chooseCopies();
+#if defined(SQDIST_CHECK_FAST_PATH) && defined(SQDIST_AVX2_COPY)
+    // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("bmi2") && (readFast != readFastAvx2 || decompose != dncAvx2))
+        die("internal", "the baseline copies run on a CPU with AVX2");
+#endif
     setUpArena();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
