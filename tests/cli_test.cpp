@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inputcheck.hpp"
+#include "program.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -129,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "sqdist: option '--files0-from' needs a file of names (see sqdist --help)"},
         Mistake{"list_and_operand_both_stdin",
                 {"--files0-from=-", "a", "-"},
+                "sqdist: operand '-': standard input cannot be a file to answer and the list of "
+                "names too (see sqdist --help)"},
+        Mistake{"list_and_operand_both_stdin_dash_first",
+                {"--files0-from=-", "-", "a"},
                 "sqdist: operand '-': standard input cannot be a file to answer and the list of "
                 "names too (see sqdist --help)"},
         Mistake{"with_filename_misspelt", {"--with-filenames"}, unknown("--with-filenames")},
@@ -271,6 +276,44 @@ TEST(FilesFrom, AnswersEachNameInTurn) {
                                  "sqdist: missing: cannot open: No such file or directory\n"}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=none"}),
                                 {1, "", "sqdist: none: cannot open: No such file or directory\n"}));
+    // an empty name alone fails the run, the others answered
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, "a.in\0\0"s),
+                                {1, a + " a.in\n", "sqdist: -:2: an empty file name\n"}));
+}
+
+// A name in a list may be program::limits.listName (16384) bytes long, which the open then
+// refuses as too long a name; one byte more is refused by the list, by the name's place.
+TEST(FilesFrom, NamesUpToTheLimitAreOpened) {
+    Dir d;
+    d.put("a.in", kFiles[0].second);
+    const size_t limit = program::limits.listName, shown = program::limits.shownName;
+    const std::string atLimit(limit, 'n'), past(limit + 1, 'n');
+    const std::string a = answerOf(kFiles[0].second) + " a.in\n";
+    const runner::Result r = runIn(d, {"--files0-from=-"}, atLimit + '\0' + "a.in");
+    EXPECT_TRUE(r.exited && r.exitCode == 1) << r.status();
+    EXPECT_EQ(r.out, a);
+    EXPECT_EQ(r.err.rfind("sqdist: " + std::string(shown, 'n') + "...: cannot open: ", 0), 0u)
+        << testkit::excerpt(r.err);
+    EXPECT_EQ(testkit::lines(r.err).size(), 1u) << testkit::excerpt(r.err);
+    EXPECT_TRUE(testkit::endsAs(
+        runIn(d, {"--files0-from=-"}, past + '\0' + "a.in"),
+        {1, a, "sqdist: -:1: a file name longer than " + std::to_string(limit) + " bytes\n"}));
+}
+
+// A name is shown as given but for control bytes and a backslash: a byte above 0x7f, as in a
+// UTF-8 name, stands as it is, in an answer's line and in a message.
+TEST(FilesFrom, NamesWithBytesAbove0x7fAreShownAsGiven) {
+    if (testkit::underWine())
+        GTEST_SKIP() << "a Windows program gets its arguments through the ANSI code page";
+    Dir d;
+    const std::string good = "\xc3\xa9.in", bad = "bad-\xc3\xa9.in"; // é in UTF-8
+    d.put(good, kFiles[0].second);
+    d.put(bad, "2 1 1 9\n1 x\n");
+    const inputcheck::Verdict v = inputcheck::check("2 1 1 9\n1 x\n");
+    ASSERT_FALSE(v.valid);
+    EXPECT_TRUE(
+        testkit::endsAs(runIn(d, {good, bad}), {1, answerOf(kFiles[0].second) + " " + good + "\n",
+                                                testkit::renamed(v.message, bad) + "\n"}));
 }
 
 // A list far longer than an argument list may be is answered name by name, one line each.

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "error_rows.hpp"
 #include "program.hpp"
 #include "reading.hpp"
 #include "testkit.hpp"
@@ -68,6 +69,28 @@ TEST(OddPipes, FullSizePastTheKeepingIsAnswered) {
             << g.what << ", " << reading::describe(r);
     }
     if (ran == 1) GTEST_SKIP() << "no odd pipe here";
+}
+
+// The first bytes of a file, each a packet of its own, reach the careful reader one a read (a
+// packet-mode pipe hands over one packet a read, also from the keeping pipes, whose slots are
+// those packets): the look-ahead must gather them until it can tell a byte order mark or a
+// compressed file's mark, as it must from a socket or a terminal.
+TEST(OddPipes, MarksHandedOverAByteAPacketAreNamed) {
+    if (const char* why = reading::whyNot(Reading::StdinPackets)) GTEST_SKIP() << why;
+    constexpr size_t kMarkBytes = 12; // more than the longest mark
+    for (const errorrows::Row& row : errorrows::encodingRows()) {
+        runner::Options o;
+        o.input = runner::Input::NoFile;
+        o.args = {"-"};
+        o.stdinPackets = true;
+        o.stdinFeed = [&row](int fd) {
+            reading::packets(row.input, fd, 0, 1, kMarkBytes, reading::kPagePacket);
+        };
+        o.timeoutSeconds = testkit::timeoutSeconds();
+        EXPECT_TRUE(testkit::endsAs(testkit::run(o),
+                                    testkit::failed(testkit::renamed(row.line, "-")), row.input))
+            << row.name;
+    }
 }
 
 } // namespace

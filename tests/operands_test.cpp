@@ -628,8 +628,8 @@ TEST(OperandDescriptors, AreClosedAfterEachStream) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Options, and standard input closed. Three small files with different answers: "-x", ".2.in"
-// and "a.in", and a fourth on standard input.
+// Options, and standard input closed. Four small files with different answers: "-x", ".2.in",
+// "a.in" and "--strict", and a fifth on standard input.
 
 class OperandOptions : public ::testing::Test {
   protected:
@@ -646,6 +646,7 @@ class OperandOptions : public ::testing::Test {
         const std::pair<const char*, Shape> files[] = {{"-x", Shape::Random},
                                                        {".2.in", Shape::Path},
                                                        {"a.in", Shape::Star},
+                                                       {"--strict", Shape::Caterpillar},
                                                        {"-", Shape::Binary}};
         uint64_t seed = 40;
         for (const auto& [name, shape] : files) {
@@ -692,6 +693,10 @@ TEST_F(OperandOptions, DoubleDashEndsTheOptions) {
         {"dash_before_it", {"-", "--", "-x"}, {"-", "-x"}, {}},
         {"several_after_it", {"--", "-x", "-", "a.in"}, {"-x", "-", "a.in"}, {}},
         {"second_double_dash", {"--", "--"}, {}, {"--"}},
+        {"file_named_like_an_option_of_the_program",
+         {"--", "--strict", "a.in"},
+         {"--strict", "a.in"},
+         {}},
         {"missing_file_like_an_option", {"--", "a.in", "-q"}, {"a.in"}, {"-q"}},
     };
     for (const AfterDoubleDash& row : rows) {
