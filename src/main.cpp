@@ -2388,7 +2388,8 @@ constexpr char kUsage[] =
     "  -H, --with-filename  name the file on every answer line, even for one\n"
     "      --no-filename    print the answer alone, even for many files\n"
     "      --files0-from=F  answer the files named in F, each name ended by a NUL\n"
-    "                       byte (F is - for standard input), after any FILE\n"
+    "                       byte (F is - for standard input), after any FILE;\n"
+    "                       a name of at most 16384 bytes, the option once\n"
     "      --strict         also reject what the format lets pass: anything but\n"
     "                       whitespace after the last id of set Q, a set id that\n"
     "                       is no node of the tree, n below 1, an empty file\n"
@@ -2462,6 +2463,9 @@ static int takeArguments(int argc, char** argv) {
             strict = true;
         } else if (options && strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
                    (word[kFiles0FromLength] == '=' || word[kFiles0FromLength] == 0)) {
+            // One list a run: keeping the last would drop the names of the first
+            // without a word, fewer files answered than were asked for.
+            if (files0From != nullptr) usageError("option", kFiles0From, " may be given once");
             if (word[kFiles0FromLength] == '=') {
                 files0From = word + kFiles0FromLength + 1;
             } else if (i + 1 < argc) {
@@ -2631,6 +2635,7 @@ static bool answer(const char* path, bool named) {
 // are each reported, by the name's place in the list, and the list goes on.
 // False when a name could not be answered.
 constexpr size_t kListName = 4096 * 4;
+static_assert(kListName == 16384, "the usage text, the manual page and the README say 16384");
 static char listName[kListName + 1];
 static bool answerList(bool named) {
     const bool listOnStdin = strcmp(files0From, "-") == 0;

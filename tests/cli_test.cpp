@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--files0-from=-", "-", "a"},
                 "sqdist: operand '-': standard input cannot be a file to answer and the list of "
                 "names too (see sqdist --help)"},
+        Mistake{"list_twice",
+                {"--files0-from=a", "--files0-from", "b"},
+                "sqdist: option '--files0-from' may be given once (see sqdist --help)"},
         Mistake{"with_filename_misspelt", {"--with-filenames"}, unknown("--with-filenames")},
         Mistake{"h_and_H", {"-hH"}, unknown("-hH")}),
     [](const auto& info) { return std::string(info.param.name); });
