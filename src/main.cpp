@@ -2634,6 +2634,23 @@ static bool answer(const char* path, bool named) {
 // than any path (kListName bytes), and "-" in a list read from standard input
 // are each reported, by the name's place in the list, and the list goes on.
 // False when a name could not be answered.
+// The list's next byte, or EOF. A list on a standard input that a parent left
+// non-blocking fails a read with EAGAIN while the pipe is empty: then it waits.
+static bool awaitList(std::FILE* list) {
+#ifdef SQDIST_POSIX
+    return awaitBytes(fileno(list));
+#else
+    static_cast<void>(list);
+    return false; // the CRT's reads wait for bytes; standard C++ has no way to
+#endif
+}
+static int nextListByte(std::FILE* list) {
+    int c;
+    while ((c = std::getc(list)) == EOF && std::ferror(list) && errno == EAGAIN && awaitList(list))
+        std::clearerr(list);
+    return c;
+}
+
 constexpr size_t kListName = 4096 * 4;
 static_assert(kListName == 16384, "the usage text, the manual page and the README say 16384");
 static char listName[kListName + 1];
@@ -2652,7 +2669,7 @@ static bool answerList(bool named) {
     for (long long entry = 1;; ++entry) {
         size_t length = 0;
         int c;
-        while ((c = std::getc(list)) != EOF && c != 0)
+        while ((c = nextListByte(list)) != EOF && c != 0)
             if (length <= kListName) listName[length++] = static_cast<char>(c);
         if (c == EOF && length == 0) break;
         listName[std::min(length, kListName)] = 0;

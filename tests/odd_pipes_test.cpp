@@ -6,6 +6,7 @@
 // of it; through a non-blocking one a read of the empty pipe fails with EAGAIN.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "error_rows.hpp"
+#include "inputcheck.hpp"
 #include "program.hpp"
 #include "reading.hpp"
 #include "testkit.hpp"
@@ -91,6 +93,29 @@ TEST(OddPipes, MarksHandedOverAByteAPacketAreNamed) {
                                     testkit::failed(testkit::renamed(row.line, "-")), row.input))
             << row.name;
     }
+}
+
+// A list of names on a standard input left non-blocking, handed over in pieces each once the
+// last is read: the list waits for its bytes as a file on it does.
+TEST(OddPipes, ListOnANonBlockingPipeIsReadWhole) {
+    if (const char* why = reading::whyNot(Reading::StdinNonBlocking)) GTEST_SKIP() << why;
+    const std::string file = "3 2 2 1000\n1 2\n2 3\n1 3\n1 3\n";
+    const inputcheck::Verdict v = inputcheck::check(file);
+    ASSERT_TRUE(v.valid) << v.message;
+    const std::string line = testkit::expected(v.c, testkit::exactSum(v.c)) + " a.in\n";
+    runner::detail::TempDir dir;
+    std::ofstream(dir.path() + "/a.in", std::ios::binary) << file;
+    std::string list, want;
+    for (int i = 0; i < 40; ++i) list += "a.in", list += '\0', want += line;
+    runner::Options o;
+    o.workDir = dir.path();
+    o.input = runner::Input::NoFile;
+    o.args = {"--files0-from=-"};
+    o.stdinNonBlocking = true;
+    o.stdinFeed = [&list](int fd) { reading::pieces(list, fd); };
+    o.timeoutSeconds = testkit::timeoutSeconds();
+    EXPECT_TRUE(
+        testkit::endsAs(testkit::run(o), testkit::answered(want.substr(0, want.size() - 1))));
 }
 
 } // namespace
