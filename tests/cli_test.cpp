@@ -403,21 +403,30 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 
 INSTANTIATE_TEST_SUITE_P(
     Tree7, Strict,
-    ::testing::Values(Broken{"valid", kTree7},
-                      Broken{"valid_without_final_newline", kTree7.substr(0, kTree7.size() - 1)},
-                      Broken{"valid_trailing_whitespace", kTree7 + " \r\n\t\n"},
-                      Broken{"extra_edge_line", replaced(kTree7, "3 7\n", "3 7\n1 7\n")},
-                      Broken{"n_one_too_small", replaced(kTree7, "7 3 3", "6 3 3")},
-                      Broken{"m_one_too_small", replaced(kTree7, "7 3 3", "7 2 3")},
-                      Broken{"two_cases", kTree7 + kTree7},
-                      Broken{"junk_after_last_id", kTree7 + "x\n"}, Broken{"empty", ""},
-                      Broken{"blank", " \n\n"},
-                      Broken{"typo_leaves_node_7_out", replaced(kTree7, "3 7\n", "3 8\n")},
-                      Broken{"n_negative", replaced(kTree7, "7 3 3", "-5 3 3")},
-                      Broken{"n_zero_node_1_in_sets", "0 1 1 5\n1\n1\n"},
-                      Broken{"n_one_other_node_in_set", "1 1 1 5\n1\n2\n"},
-                      Broken{"set_node_at_the_far_end",
-                             replaced(kTree7, "7 1 4\n", "7 1 100009\n")}),
+    ::testing::Values(
+        Broken{"valid", kTree7},
+        Broken{"valid_without_final_newline", kTree7.substr(0, kTree7.size() - 1)},
+        Broken{"valid_trailing_whitespace", kTree7 + " \r\n\t\n"},
+        Broken{"extra_edge_line", replaced(kTree7, "3 7\n", "3 7\n1 7\n")},
+        Broken{"n_one_too_small", replaced(kTree7, "7 3 3", "6 3 3")},
+        Broken{"m_one_too_small", replaced(kTree7, "7 3 3", "7 2 3")},
+        Broken{"two_cases", kTree7 + kTree7}, Broken{"junk_after_last_id", kTree7 + "x\n"},
+        Broken{"empty", ""}, Broken{"blank", " \n\n"},
+        Broken{"typo_leaves_node_7_out", replaced(kTree7, "3 7\n", "3 8\n")},
+        Broken{"n_negative", replaced(kTree7, "7 3 3", "-5 3 3")},
+        Broken{"n_zero_node_1_in_sets", "0 1 1 5\n1\n1\n"},
+        Broken{"n_one_other_node_in_set", "1 1 1 5\n1\n2\n"},
+        Broken{"set_node_at_the_far_end", replaced(kTree7, "7 1 4\n", "7 1 100009\n")},
+        // node 1 is a node of a tree without edges alone: with one edge, not hers,
+        // the set's id 1 is the first fault, before the tree's
+        Broken{"one_edge_without_node_1_in_set", "2 1 1 5\n2 3\n1\n2\n"},
+        // a token after the last id longer than the fast reader takes, at the end
+        // of the file, where that reader stops before it
+        Broken{"long_token_after_last_id", kTree7 + std::string(program::limits.maxToken + 6, '7')},
+        // the careful reader's (a long first token) with one byte after the last
+        // id, the file's last
+        Broken{"careful_reader_one_byte_after_last_id",
+               std::string(program::limits.maxToken, '0') + kTree7 + "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
