@@ -12,6 +12,7 @@
 
 #include "inputcheck.hpp"
 #include "program.hpp"
+#include "reading.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -393,6 +394,16 @@ TEST_P(Strict, RefusesWhatTheFormatLetsPass) {
             << "without --strict, " << name;
         EXPECT_TRUE(testkit::endsAs(runIn(d, {"--strict", name}, in), want(strict), b.bytes))
             << "with --strict, " << name;
+        if (!throughPipe) continue;
+        // and through the odd pipes a writer can make, which must end as the plain one
+        for (reading::Reading r : reading::kOddPipes) {
+            if (!reading::works(r)) continue;
+            EXPECT_TRUE(testkit::endsAs(reading::runAs(b.bytes, r), want(plain), b.bytes))
+                << "without --strict, " << reading::describe(r);
+            EXPECT_TRUE(
+                testkit::endsAs(reading::runAs(b.bytes, r, {"--strict"}), want(strict), b.bytes))
+                << "with --strict, " << reading::describe(r);
+        }
     }
 }
 

@@ -163,8 +163,10 @@ inline void pieces(const std::string& file, int fd) {
     }
 }
 
-// One run of the program on the file, arriving this way.
-inline runner::Result runAs(const std::string& file, Reading reading) {
+// One run of the program on the file, arriving this way, with `options` (such as --strict)
+// before the operand.
+inline runner::Result runAs(const std::string& file, Reading reading,
+                            const std::vector<std::string>& options = {}) {
     runner::Options o;
     o.timeoutSeconds = testkit::timeoutSeconds();
     switch (reading) {
@@ -210,6 +212,7 @@ inline runner::Result runAs(const std::string& file, Reading reading) {
         o.stdinFeed = [&file](int fd) { pieces(file, fd); };
         break;
     }
+    o.args.insert(o.args.begin(), options.begin(), options.end());
     return testkit::run(o);
 }
 
