@@ -26,7 +26,12 @@ enum class Reading {
     FifoByteAtATime,  // ".2.in", a FIFO written one byte at a time, each once the last is read
     Stdin,            // "-", standard input from a pipe written at once: `printf ... | sqdist -`
     StdinByteAtATime, // "-", that pipe written one byte at a time, each once the last is read
-    // "-" through a packet-mode pipe (pipe2 with O_DIRECT), each write a packet:
+    // "-" through a packet-mode pipe (pipe2 with O_DIRECT), each write a packet. Which reach
+    // which of the program's reads, as undoing each fix showed: a read of kept bytes that fills
+    // its count cuts packets of all three; the drain before the careful reader, filling 4096
+    // bytes, cuts only the 4000-byte ones; the look-ahead for a byte order mark reads past a
+    // first packet of 1 byte; a tee cut at the keeping's 8 MiB cuts a packet when they do not
+    // line up with it, after that first byte:
     StdinPackets,      // packets of a page, 4096 bytes, the largest there are on x86 and s390x
     StdinOddPackets,   // a first packet of 1 byte, then packets of 4096: every packet after the
                        // first straddles each 4096- and 64 KiB boundary of the file
