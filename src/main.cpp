@@ -151,6 +151,7 @@ int _dowildcard = -1;
 #elif !defined(SQDIST_PORTABLE) && __has_include(<unistd.h>)
 #define SQDIST_POSIX 1
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,7 +162,6 @@ int _dowildcard = -1;
 #if defined(SQDIST_POSIX) && defined(__linux__) && defined(SPLICE_F_NONBLOCK) &&                   \
     defined(F_SETPIPE_SZ)
 #define SQDIST_KEEP_STREAMS 1
-#include <poll.h>
 #include <sys/ioctl.h>
 #endif
 #ifndef SQDIST_VERSION
@@ -395,6 +395,9 @@ static int64_t seekTo(int d, int64_t at, int whence) {
 static std::ptrdiff_t readSome(int d, void* to, size_t want) {
     return _read(d, to, static_cast<unsigned>(want));
 }
+static bool awaitBytes(int) {
+    return false; // the CRT's reads of a pipe wait for bytes
+}
 static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
     return _write(d, from, static_cast<unsigned>(count));
 }
@@ -424,6 +427,12 @@ static int64_t seekTo(int d, int64_t at, int whence) {
 static std::ptrdiff_t readSome(int d, void* to, size_t want) {
     return read(d, to, want);
 }
+// Waits until d has bytes to read or has ended: a descriptor that a parent left
+// non-blocking fails a read with EAGAIN instead. False if the wait fails.
+static bool awaitBytes(int d) {
+    pollfd ready{d, POLLIN, 0};
+    return poll(&ready, 1, -1) >= 0 || errno == EINTR;
+}
 static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
     return write(d, from, count);
 }
@@ -436,6 +445,15 @@ static void stdinAsBytes() {} // <cstdio> has no way to set a stream's mode
 
 #ifdef SQDIST_DESCRIPTORS
 static int fd = -1;
+
+// One read of d: retried when a signal interrupts it or, on a non-blocking
+// descriptor, when nothing is there yet. 0 is the end of the stream.
+static std::ptrdiff_t readWaiting(int d, unsigned char* to, size_t want) {
+    for (;;) {
+        const std::ptrdiff_t got = readSome(d, to, want);
+        if (got >= 0 || !(errno == EINTR || (errno == EAGAIN && awaitBytes(d)))) return got;
+    }
+}
 #else
 static std::FILE* file;
 #endif
@@ -513,26 +531,32 @@ static_assert(kKeepPipes * (kKeepPipeBytes / kPipePage) * kChunk / (kChunk / kPi
 enum class Rereading { kNo, kSeek, kReplay };
 static Rereading rereading;
 static int64_t inputStart; // the offset where the reading started, for kSeek
-static bool keepGaveUp;    // nothing more of the stream could be kept: the fast reader gave up
 #ifdef SQDIST_KEEP_STREAMS
 static int keepEnd[kKeepPipes][2]; // the keeping pipes' read and write ends
 static int keepPipes;              // how many are open
 static int replayAt = -1;          // the keeping pipe the careful reader reads, -1 none
 static u64 keptBytes;
 
-static u64 keptAhead; // bytes kept but not yet read
+// Why nothing more of a stream could be kept, so that the fast reader gave up:
+// the stream is longer than kKeepBytes, or was written in pieces so small that
+// every keeping pipe filled with less; or no reason the input explains (no pipe
+// or no tee to be had), which the check build fails, since the input is then
+// read twice for nothing.
+enum class KeepStop { kNone, kTooLong, kPipesFull, kCannot };
+static KeepStop keepStop;
+static u64 keptAhead;                 // bytes kept but not yet read
+static unsigned char dropped[kChunk]; // where rewindInput reads the bytes kept ahead
 
-// Reads up to `want` of the bytes kept ahead, which the stream holds.
+// Reads up to `want` of the bytes kept ahead, which the stream holds: one read,
+// since a packet-mode pipe (one its writer made with O_DIRECT) hands over at
+// most one packet a read and drops the rest of a packet that a read cuts. No
+// read here cuts one: the kept bytes end where a packet does (see keepAndRead)
+// and every caller asks for kMinRead bytes or more, at least a packet.
 static std::ptrdiff_t readKept(unsigned char* to, size_t want) {
-    const auto count = static_cast<size_t>(std::min<u64>(want, keptAhead));
-    for (size_t done = 0; done < count;) {
-        const std::ptrdiff_t part = readSome(fd, to + done, count - done);
-        if (part < 0 && errno == EINTR) continue;
-        if (part <= 0) return -1; // the bytes just seen cannot be gone
-        done += static_cast<size_t>(part);
-    }
-    keptAhead -= count;
-    return static_cast<std::ptrdiff_t>(count);
+    const std::ptrdiff_t got =
+        readWaiting(fd, to, static_cast<size_t>(std::min<u64>(want, keptAhead)));
+    if (got > 0) keptAhead -= static_cast<u64>(got);
+    return got;
 }
 
 static bool openKeepPipe() {
@@ -545,48 +569,48 @@ static bool openKeepPipe() {
 }
 
 // Reads up to `want` bytes of the stream and keeps them: how many, 0 at its
-// end, -1 on an error, or kCannotKeep (and keepGaveUp) once nothing more can be
-// kept. Once kKeepBytes are kept, only the stream's end can still be read.
+// end, -1 on an error, or kCannotKeep (and keepStop) once nothing more can be
+// kept. A stream longer than kKeepBytes cannot be kept whole.
 constexpr std::ptrdiff_t kCannotKeep = -2;
 static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
     if (keptAhead > 0) return readKept(to, want);
-    bool waited = false;
-    for (;;) {
-        if (keepPipes == 0 && !openKeepPipe()) break;
-        pollfd ready{fd, POLLIN, 0};
-        if (keptBytes == kKeepBytes) {
-            // Full: the stream's end is a hang-up with nothing left in it.
-            int unread = 0;
-            if (poll(&ready, 1, -1) < 0) {
-                if (errno == EINTR) continue;
-                return -1;
-            }
-            if (ioctl(fd, FIONREAD, &unread) == 0 && unread == 0) return 0;
+    KeepStop why = KeepStop::kCannot;
+    while (keepPipes > 0 || openKeepPipe()) {
+        // The tee takes exactly the bytes the stream holds now, all of them
+        // whole slots: so it ends where a packet does, where a tee cut short by
+        // a length would end inside one (each write to a packet-mode pipe is a
+        // slot of its own). Bytes written after the count go to later slots.
+        int unread = 0;
+        if (ioctl(fd, FIONREAD, &unread) != 0) break;
+        if (unread == 0) {
+            // Nothing yet: wait for bytes, or for the end, a hang-up with none left.
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
+            if (ioctl(fd, FIONREAD, &unread) != 0) break;
+            if (unread == 0 && (ready.revents & POLLHUP) != 0) return 0;
+            continue;
+        }
+        if (static_cast<u64>(unread) > kKeepBytes - keptBytes) {
+            why = KeepStop::kTooLong;
             break;
         }
-        // All that the stream holds, as far as the keeping may go: a writer that
-        // keeps ahead is then waited for once a pipe's worth, not once a chunk.
-        const ssize_t got = tee(fd, keepEnd[keepPipes - 1][1],
-                                static_cast<size_t>(kKeepBytes - keptBytes), SPLICE_F_NONBLOCK);
+        const ssize_t got =
+            tee(fd, keepEnd[keepPipes - 1][1], static_cast<size_t>(unread), SPLICE_F_NONBLOCK);
         if (got > 0) {
             keptBytes += static_cast<u64>(got), keptAhead = static_cast<u64>(got);
             return readKept(to, want);
         }
-        if (got == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN) break; // no tee here: keep nothing
-        // The stream is empty for now, or the keeping pipe is full: the same
-        // answer after the stream has something to read means the latter.
-        if (!waited) {
-            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
-            waited = true;
-        } else if (openKeepPipe()) {
-            waited = false;
-        } else {
+        if (got < 0 && errno == EINTR) continue;
+        // The stream holds bytes, so EAGAIN is the keeping pipe's: full, and the
+        // next one takes over. Any other error: no tee here, keep nothing more.
+        if (got >= 0 || errno != EAGAIN) break;
+        if (keepPipes == kKeepPipes) {
+            why = KeepStop::kPipesFull;
             break;
         }
+        if (!openKeepPipe()) break;
     }
-    keepGaveUp = true;
+    keepStop = why;
     return kCannotKeep;
 }
 
@@ -595,7 +619,7 @@ static void closeKeepPipes() {
         closeFile(keepEnd[i][0]);
         if (keepEnd[i][1] >= 0) closeFile(keepEnd[i][1]);
     }
-    keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0;
+    keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0, keepStop = KeepStop::kNone;
 }
 #endif
 
@@ -612,7 +636,7 @@ static void closeInput() {
 #ifdef SQDIST_KEEP_STREAMS
     closeKeepPipes();
 #endif
-    rereading = Rereading::kNo, keepGaveUp = false;
+    rereading = Rereading::kNo;
 }
 
 // Whether standard input is a pipe or a FIFO, for the hint when .2.in is
@@ -659,10 +683,11 @@ static bool rewindInput() {
 #ifdef SQDIST_KEEP_STREAMS
     if (rereading == Rereading::kReplay) {
         // The bytes kept ahead are in the keeping pipes and still in the stream:
-        // taken out of the stream, so that the stream goes on where the kept ones end.
-        unsigned char dropped[4096];
-        while (keptAhead > 0)
-            if (readKept(dropped, sizeof dropped) < 0) return false;
+        // taken out of the stream, so that the stream goes on where the kept ones
+        // end, kChunk bytes a read, so that no read cuts a packet; a read of 0 is
+        // the stream's end.
+        for (std::ptrdiff_t got = 1; keptAhead > 0 && got != 0;)
+            if ((got = readKept(dropped, sizeof dropped)) < 0) return false;
         // With the write ends closed, a keeping pipe reads as ended once empty.
         for (int i = 0; i < keepPipes; ++i) closeFile(keepEnd[i][1]), keepEnd[i][1] = -1;
         replayAt = 0;
@@ -683,17 +708,12 @@ static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
 #ifdef SQDIST_KEEP_STREAMS
     if (rereading == Rereading::kReplay && replayAt < 0) return keepAndRead(to, want);
     while (replayAt >= 0 && replayAt < keepPipes) {
-        std::ptrdiff_t got;
-        do got = readSome(keepEnd[replayAt][0], to, want);
-        while (got < 0 && errno == EINTR);
+        const std::ptrdiff_t got = readWaiting(keepEnd[replayAt][0], to, want);
         if (got != 0) return got;
         ++replayAt;
     }
 #endif
-    std::ptrdiff_t got;
-    do got = readSome(fd, to, want);
-    while (got < 0 && errno == EINTR);
-    return got;
+    return readWaiting(fd, to, want);
 #else
     const size_t got = std::fread(to, 1, want, file);
     return got == 0 && std::ferror(file) ? -1 : static_cast<std::ptrdiff_t>(got);
@@ -1136,8 +1156,10 @@ static_assert(
     "the first kLongestMark bytes show every format");
 
 static void takeByteOrderMark() {
-    while (len < kLongestMark && !ended) { // a pipe may hand over fewer bytes
-        const std::ptrdiff_t got = readInput(buf + len, kLongestMark - len);
+    // A pipe may hand over fewer bytes; each read still asks for the rest of a
+    // chunk, as any read of a stream must (kMinRead), not for the mark's bytes.
+    while (len < kLongestMark && !ended) {
+        const std::ptrdiff_t got = readInput(buf + len, kChunk - len);
         if (got < 0) die(inputName, "cannot read: %s", strerror(errno));
         ended = got == 0;
         len += static_cast<size_t>(got);
@@ -1236,6 +1258,14 @@ constexpr size_t kMaxToken = 64;
 static_assert(kMaxToken >= 32 && kMaxToken < kChunk,
               "every token of up to 32 bytes can be carried, and a carry leaves room to read");
 static_assert(kMaxToken >= kPromisedToken, "the fast reader takes every token it promises to");
+// The fewest bytes any read of the input asks for: the fast reader's refill
+// asks for a chunk less the token it carries, the careful reader for a chunk
+// (less the few bytes a first read handed over, for a byte order mark). A
+// packet of a packet-mode pipe is at most a slot of it, and a read shorter than
+// a packet loses the rest of it.
+constexpr size_t kMinRead = kChunk - kMaxToken;
+static_assert(kLongestMark <= kMaxToken, "the look-ahead for a mark asks for kMinRead at least");
+static_assert(kMinRead >= kPipePage, "no read of a packet-mode pipe cuts a packet");
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
@@ -2358,7 +2388,8 @@ constexpr char kUsage[] =
     "  -H, --with-filename  name the file on every answer line, even for one\n"
     "      --no-filename    print the answer alone, even for many files\n"
     "      --files0-from=F  answer the files named in F, each name ended by a NUL\n"
-    "                       byte (F is - for standard input), after any FILE\n"
+    "                       byte (F is - for standard input), after any FILE;\n"
+    "                       a name of at most 16384 bytes, the option once\n"
     "      --strict         also reject what the format lets pass: anything but\n"
     "                       whitespace after the last id of set Q, a set id that\n"
     "                       is no node of the tree, n below 1, an empty file\n"
@@ -2432,6 +2463,9 @@ static int takeArguments(int argc, char** argv) {
             strict = true;
         } else if (options && strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
                    (word[kFiles0FromLength] == '=' || word[kFiles0FromLength] == 0)) {
+            // One list a run: keeping the last would drop the names of the first
+            // without a word, fewer files answered than were asked for.
+            if (files0From != nullptr) usageError("option", kFiles0From, " may be given once");
             if (word[kFiles0FromLength] == '=') {
                 files0From = word + kFiles0FromLength + 1;
             } else if (i + 1 < argc) {
@@ -2512,6 +2546,36 @@ SQDIST_NOINLINE static bool setsInTree() {
     return static_cast<u64>(inTree) == flagged;
 }
 
+#ifdef SQDIST_CHECK_FAST_PATH
+// Whether the input explains why its keeping stopped: a stream longer than
+// kKeepBytes, or one written in pieces so small that all kKeepPipes pipes, each
+// of its full size, filled with fewer bytes. Not a pipe kept at all, an end of
+// stream taken for a failure, a pipe fewer or smaller: the program's fault.
+static bool keepExplained() {
+#ifdef SQDIST_KEEP_STREAMS
+    if (keepStop == KeepStop::kTooLong) return true;
+    if (keepStop != KeepStop::kPipesFull || keepPipes != kKeepPipes || keptBytes >= kKeepBytes)
+        return false;
+    for (int i = 0; i < keepPipes; ++i)
+        if (fcntl(keepEnd[i][0], F_GETPIPE_SZ) < kKeepPipeBytes) return false;
+    return true;
+#else
+    return false; // nothing is kept
+#endif
+}
+
+// Whether a pipe or FIFO is being read without being kept, which leaves it to
+// the careful reader alone: on Linux, the program's fault.
+static bool streamNotKept() {
+#ifdef SQDIST_KEEP_STREAMS
+    FileStat st{};
+    return statOf(fd, st) == 0 && isFifo(st) && rereading != Rereading::kReplay;
+#else
+    return false;
+#endif
+}
+#endif
+
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is named in its line.
@@ -2539,6 +2603,9 @@ static bool answer(const char* path, bool named) {
     }
     // The fast reader needs an input that can be read a second time.
     findRereading();
+#ifdef SQDIST_CHECK_FAST_PATH
+    if (streamNotKept()) die(inputName, "internal: a pipe or FIFO is not kept");
+#endif
     const bool rereadable = rereading != Rereading::kNo;
     bool fast = rereadable && readFast() && peel();
     if (fast) layOut();
@@ -2548,7 +2615,7 @@ static bool answer(const char* path, bool named) {
         if (rereadable) restart();
         readCarefully();
 #ifdef SQDIST_CHECK_FAST_PATH
-        if (rereadable && !keepGaveUp && longestToken <= kPromisedToken)
+        if (rereadable && !keepExplained() && longestToken <= kPromisedToken)
             die(inputName, "internal: the fast reader gave up on a valid file");
 #endif
         peel(); // a tree now: the careful reader has rejected anything else
@@ -2567,7 +2634,25 @@ static bool answer(const char* path, bool named) {
 // than any path (kListName bytes), and "-" in a list read from standard input
 // are each reported, by the name's place in the list, and the list goes on.
 // False when a name could not be answered.
+// The list's next byte, or EOF. A list on a standard input that a parent left
+// non-blocking fails a read with EAGAIN while the pipe is empty: then it waits.
+static bool awaitList(std::FILE* list) {
+#ifdef SQDIST_POSIX
+    return awaitBytes(fileno(list));
+#else
+    static_cast<void>(list);
+    return false; // the CRT's reads wait for bytes; standard C++ has no way to
+#endif
+}
+static int nextListByte(std::FILE* list) {
+    int c;
+    while ((c = std::getc(list)) == EOF && std::ferror(list) && errno == EAGAIN && awaitList(list))
+        std::clearerr(list);
+    return c;
+}
+
 constexpr size_t kListName = 4096 * 4;
+static_assert(kListName == 16384, "the usage text, the manual page and the README say 16384");
 static char listName[kListName + 1];
 static bool answerList(bool named) {
     const bool listOnStdin = strcmp(files0From, "-") == 0;
@@ -2584,7 +2669,7 @@ static bool answerList(bool named) {
     for (long long entry = 1;; ++entry) {
         size_t length = 0;
         int c;
-        while ((c = std::getc(list)) != EOF && c != 0)
+        while ((c = nextListByte(list)) != EOF && c != 0)
             if (length <= kListName) listName[length++] = static_cast<char>(c);
         if (c == EOF && length == 0) break;
         listName[std::min(length, kListName)] = 0;
@@ -2618,6 +2703,12 @@ static bool answerList(bool named) {
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
     chooseCopies();
+#if defined(SQDIST_CHECK_FAST_PATH) && defined(SQDIST_AVX2_COPY)
+    // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("bmi2") && (readFast != readFastAvx2 || decompose != dncAvx2))
+        die("internal", "the baseline copies run on a CPU with AVX2");
+#endif
     setUpArena();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "inputcheck.hpp"
+#include "program.hpp"
+#include "reading.hpp"
 #include "testkit.hpp"
 
 namespace {
@@ -131,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--files0-from=-", "a", "-"},
                 "sqdist: operand '-': standard input cannot be a file to answer and the list of "
                 "names too (see sqdist --help)"},
+        Mistake{"list_and_operand_both_stdin_dash_first",
+                {"--files0-from=-", "-", "a"},
+                "sqdist: operand '-': standard input cannot be a file to answer and the list of "
+                "names too (see sqdist --help)"},
+        Mistake{"list_twice",
+                {"--files0-from=a", "--files0-from", "b"},
+                "sqdist: option '--files0-from' may be given once (see sqdist --help)"},
         Mistake{"with_filename_misspelt", {"--with-filenames"}, unknown("--with-filenames")},
         Mistake{"h_and_H", {"-hH"}, unknown("-hH")}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -271,6 +280,44 @@ TEST(FilesFrom, AnswersEachNameInTurn) {
                                  "sqdist: missing: cannot open: No such file or directory\n"}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=none"}),
                                 {1, "", "sqdist: none: cannot open: No such file or directory\n"}));
+    // an empty name alone fails the run, the others answered
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, "a.in\0\0"s),
+                                {1, a + " a.in\n", "sqdist: -:2: an empty file name\n"}));
+}
+
+// A name in a list may be program::limits.listName (16384) bytes long, which the open then
+// refuses as too long a name; one byte more is refused by the list, by the name's place.
+TEST(FilesFrom, NamesUpToTheLimitAreOpened) {
+    Dir d;
+    d.put("a.in", kFiles[0].second);
+    const size_t limit = program::limits.listName, shown = program::limits.shownName;
+    const std::string atLimit(limit, 'n'), past(limit + 1, 'n');
+    const std::string a = answerOf(kFiles[0].second) + " a.in\n";
+    const runner::Result r = runIn(d, {"--files0-from=-"}, atLimit + '\0' + "a.in");
+    EXPECT_TRUE(r.exited && r.exitCode == 1) << r.status();
+    EXPECT_EQ(r.out, a);
+    EXPECT_EQ(r.err.rfind("sqdist: " + std::string(shown, 'n') + "...: cannot open: ", 0), 0u)
+        << testkit::excerpt(r.err);
+    EXPECT_EQ(testkit::lines(r.err).size(), 1u) << testkit::excerpt(r.err);
+    EXPECT_TRUE(testkit::endsAs(
+        runIn(d, {"--files0-from=-"}, past + '\0' + "a.in"),
+        {1, a, "sqdist: -:1: a file name longer than " + std::to_string(limit) + " bytes\n"}));
+}
+
+// A name is shown as given but for control bytes and a backslash: a byte above 0x7f, as in a
+// UTF-8 name, stands as it is, in an answer's line and in a message.
+TEST(FilesFrom, NamesWithBytesAbove0x7fAreShownAsGiven) {
+    if (testkit::underWine())
+        GTEST_SKIP() << "a Windows program gets its arguments through the ANSI code page";
+    Dir d;
+    const std::string good = "\xc3\xa9.in", bad = "bad-\xc3\xa9.in"; // é in UTF-8
+    d.put(good, kFiles[0].second);
+    d.put(bad, "2 1 1 9\n1 x\n");
+    const inputcheck::Verdict v = inputcheck::check("2 1 1 9\n1 x\n");
+    ASSERT_FALSE(v.valid);
+    EXPECT_TRUE(
+        testkit::endsAs(runIn(d, {good, bad}), {1, answerOf(kFiles[0].second) + " " + good + "\n",
+                                                testkit::renamed(v.message, bad) + "\n"}));
 }
 
 // A list far longer than an argument list may be is answered name by name, one line each.
@@ -347,6 +394,16 @@ TEST_P(Strict, RefusesWhatTheFormatLetsPass) {
             << "without --strict, " << name;
         EXPECT_TRUE(testkit::endsAs(runIn(d, {"--strict", name}, in), want(strict), b.bytes))
             << "with --strict, " << name;
+        if (!throughPipe) continue;
+        // and through the odd pipes a writer can make, which must end as the plain one
+        for (reading::Reading r : reading::kOddPipes) {
+            if (!reading::works(r)) continue;
+            EXPECT_TRUE(testkit::endsAs(reading::runAs(b.bytes, r), want(plain), b.bytes))
+                << "without --strict, " << reading::describe(r);
+            EXPECT_TRUE(
+                testkit::endsAs(reading::runAs(b.bytes, r, {"--strict"}), want(strict), b.bytes))
+                << "with --strict, " << reading::describe(r);
+        }
     }
 }
 
@@ -357,21 +414,30 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 
 INSTANTIATE_TEST_SUITE_P(
     Tree7, Strict,
-    ::testing::Values(Broken{"valid", kTree7},
-                      Broken{"valid_without_final_newline", kTree7.substr(0, kTree7.size() - 1)},
-                      Broken{"valid_trailing_whitespace", kTree7 + " \r\n\t\n"},
-                      Broken{"extra_edge_line", replaced(kTree7, "3 7\n", "3 7\n1 7\n")},
-                      Broken{"n_one_too_small", replaced(kTree7, "7 3 3", "6 3 3")},
-                      Broken{"m_one_too_small", replaced(kTree7, "7 3 3", "7 2 3")},
-                      Broken{"two_cases", kTree7 + kTree7},
-                      Broken{"junk_after_last_id", kTree7 + "x\n"}, Broken{"empty", ""},
-                      Broken{"blank", " \n\n"},
-                      Broken{"typo_leaves_node_7_out", replaced(kTree7, "3 7\n", "3 8\n")},
-                      Broken{"n_negative", replaced(kTree7, "7 3 3", "-5 3 3")},
-                      Broken{"n_zero_node_1_in_sets", "0 1 1 5\n1\n1\n"},
-                      Broken{"n_one_other_node_in_set", "1 1 1 5\n1\n2\n"},
-                      Broken{"set_node_at_the_far_end",
-                             replaced(kTree7, "7 1 4\n", "7 1 100009\n")}),
+    ::testing::Values(
+        Broken{"valid", kTree7},
+        Broken{"valid_without_final_newline", kTree7.substr(0, kTree7.size() - 1)},
+        Broken{"valid_trailing_whitespace", kTree7 + " \r\n\t\n"},
+        Broken{"extra_edge_line", replaced(kTree7, "3 7\n", "3 7\n1 7\n")},
+        Broken{"n_one_too_small", replaced(kTree7, "7 3 3", "6 3 3")},
+        Broken{"m_one_too_small", replaced(kTree7, "7 3 3", "7 2 3")},
+        Broken{"two_cases", kTree7 + kTree7}, Broken{"junk_after_last_id", kTree7 + "x\n"},
+        Broken{"empty", ""}, Broken{"blank", " \n\n"},
+        Broken{"typo_leaves_node_7_out", replaced(kTree7, "3 7\n", "3 8\n")},
+        Broken{"n_negative", replaced(kTree7, "7 3 3", "-5 3 3")},
+        Broken{"n_zero_node_1_in_sets", "0 1 1 5\n1\n1\n"},
+        Broken{"n_one_other_node_in_set", "1 1 1 5\n1\n2\n"},
+        Broken{"set_node_at_the_far_end", replaced(kTree7, "7 1 4\n", "7 1 100009\n")},
+        // node 1 is a node of a tree without edges alone: with one edge, not hers,
+        // the set's id 1 is the first fault, before the tree's
+        Broken{"one_edge_without_node_1_in_set", "2 1 1 5\n2 3\n1\n2\n"},
+        // a token after the last id longer than the fast reader takes, at the end
+        // of the file, where that reader stops before it
+        Broken{"long_token_after_last_id", kTree7 + std::string(program::limits.maxToken + 6, '7')},
+        // the careful reader's (a long first token) with one byte after the last
+        // id, the file's last
+        Broken{"careful_reader_one_byte_after_last_id",
+               std::string(program::limits.maxToken, '0') + kTree7 + "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -491,6 +491,9 @@ inline std::vector<Row> encodingRows() {
         {"nul_past_the_shown_bytes", "2 1 1 7\n" + std::string(shown, '1') + "a\0\n",
          R"(sqdist: .2.in:2:1: expected edge 1 of 1, found ")" + std::string(shown, '1') +
              R"(...")"},
+        {"nul_just_past_the_shown_bytes", "2 1 1 7\n" + std::string(shown, '1') + "\0\n"s,
+         R"(sqdist: .2.in:2:1: expected edge 1 of 1, found ")" + std::string(shown, '1') +
+             R"(...")"},
         // the mark of UTF-8 is skipped, but only at the very start, and only once
         {"utf8_mark_twice",
          "\xef\xbb\xbf\xef\xbb\xbf"

@@ -2,7 +2,8 @@
 // on stderr that names the fault and, where a token is to blame, where it starts. The table
 // (error_rows.hpp) holds one row per fault and per way of reaching it, then the rows where two
 // faults compete and the earlier one in the file must win. Each row is run as a regular file and
-// through a pipe on standard input, which cannot be read twice: the line must be the same, but
+// through a pipe on standard input, which cannot be read twice, and through the odd pipes a
+// writer can make (packet mode, non-blocking; see reading.hpp): the line must be the same, but
 // for the name of the file.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class BadInput : public ::testing::TestWithParam<Row> {};
 
 TEST_P(BadInput, FailsWithOneLine) {
     const Row& row = GetParam();
-    for (Reading r : reading::kFileAndPipe)
+    for (Reading r : reading::withOddPipes(reading::kFileAndPipe))
         EXPECT_TRUE(testkit::endsAs(reading::runAs(row.input, r),
                                     reading::as(r, testkit::failed(row.line)), row.input))
             << reading::describe(r);
@@ -61,7 +62,7 @@ TEST(KeptValid, PrintsTheAnswer) {
         inputcheck::Verdict v = inputcheck::check(e.input);
         ASSERT_TRUE(v.valid) << e.name << ": " << v.message;
         EXPECT_EQ(testkit::expected(v.c, oracle::bruteForce(v.c)), e.output) << e.name;
-        for (Reading r : reading::kFileAndPipe)
+        for (Reading r : reading::withOddPipes(reading::kFileAndPipe))
             EXPECT_TRUE(
                 testkit::endsAs(reading::runAs(e.input, r), testkit::answered(e.output), e.input))
                 << e.name << ", " << reading::describe(r);

@@ -4,10 +4,10 @@
 // through a pipe on standard input (or, for a row about one of them, that way alone); what the
 // run must give comes from an independent reading of its bytes (inputcheck): for a valid file the
 // exact oracles' answer, for any other the message for its first fault, which names "-" through
-// the pipe. Row names say the constant, the side of its limit and the shape. Every limit comes
-// from the program itself (program::limits, see program.hpp), so a retuned constant takes its
-// rows along: a row at a limit stays at it, and a number in a row's name is the one the constant
-// gives.
+// the pipe (and the odd pipes: packet mode, non-blocking; see reading.hpp). Row names say the
+// constant, the side of its limit and the shape. Every limit comes from the program itself
+// (program::limits, see program.hpp), so a retuned constant takes its rows along: a row at a limit
+// stays at it, and a number in a row's name is the one the constant gives.
 //
 // tests/move-constants moves each constant by one in a copy of the program and runs this table
 // on the copy (SQDIST_TEST_BINARY), to see which rows notice; see there which moves no row can
@@ -93,7 +93,7 @@ TEST_P(Threshold, MatchesTheExactReading) {
     ASSERT_EQ(k.valid, row.want == Want::Answer)
         << "the row's file is not what the row means it to be: " << k.want.err;
     const testkit::Outcome& want = k.want;
-    for (Reading r : row.readings)
+    for (Reading r : reading::withOddPipes(row.readings))
         EXPECT_TRUE(testkit::endsAs(reading::runAs(file, r), reading::as(r, want), file))
             << reading::describe(r);
 }

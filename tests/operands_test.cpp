@@ -564,6 +564,24 @@ TEST_F(OperandBatch, OfGoodFilesOnlyExitsZero) {
     EXPECT_TRUE(endsAs(r, 0, byRunsAlone(good))) << "against the runs on each file alone";
 }
 
+// A soft limit of 64 descriptors while it lives, which a child started meanwhile inherits; this
+// process opens nothing meanwhile.
+struct FewDescriptors {
+    rlimit was{};
+    bool lowered = false;
+    FewDescriptors() {
+        if (getrlimit(RLIMIT_NOFILE, &was) != 0) return;
+        rlimit few = was;
+        few.rlim_cur = std::min<rlim_t>(was.rlim_cur, 64);
+        lowered = setrlimit(RLIMIT_NOFILE, &few) == 0;
+    }
+    ~FewDescriptors() {
+        if (lowered) setrlimit(RLIMIT_NOFILE, &was);
+    }
+    FewDescriptors(const FewDescriptors&) = delete;
+    FewDescriptors& operator=(const FewDescriptors&) = delete;
+};
+
 // Each file is closed once it is answered or has failed: run with a few dozen descriptors to
 // spare, hundreds of files are all answered (a leak would end in "Too many open files").
 TEST(OperandDescriptors, AreClosedAfterEachFile) {
@@ -583,22 +601,35 @@ TEST(OperandDescriptors, AreClosedAfterEachFile) {
         for (const auto& [name, bytes] : kinds)
             args.push_back(name), files.emplace_back(name, judge(bytes, name));
 
-    // The child inherits the soft limit; this process opens nothing meanwhile.
-    rlimit was{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &was), 0);
-    rlimit few = was;
-    few.rlim_cur = std::min<rlim_t>(was.rlim_cur, 64);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-    struct Restore {
-        const rlimit& to;
-        ~Restore() { setrlimit(RLIMIT_NOFILE, &to); }
-    } restore{was};
+    const FewDescriptors few;
+    ASSERT_TRUE(few.lowered);
     EXPECT_TRUE(endsAs(runIn(dir, args), 1, streamsOf(files, true)));
 }
 
+// The same for streams: "-" two hundred times, the first reading a pipe's file and the others
+// its end, an empty test case each. Each stream takes keeping pipes of its own (for the fast
+// reader's sake), which must be closed with it: with a write end left open a stream, the pipes
+// run out after some 60 streams, and each stream after that is the careful reader's alone,
+// which the check build fails. The answers are the same either way.
+TEST(OperandDescriptors, AreClosedAfterEachStream) {
+    if (testkit::underWine())
+        GTEST_SKIP() << "RLIMIT_NOFILE does not reach the descriptors of a Windows C runtime";
+    constexpr int kStreams = 200;
+    Layout dir;
+    Feeds feeds;
+    feeds.stdinBytes =
+        treegen::format(makeCase(Shape::Random, 20, Labeling::Shuffled, 1000000007, 61));
+    std::vector<std::string> args(kStreams, "-");
+    std::vector<std::pair<std::string, Verdict>> files = {{"-", judge(*feeds.stdinBytes, "-")}};
+    for (int i = 1; i < kStreams; ++i) files.emplace_back("-", judge("", "-"));
+    const FewDescriptors few;
+    ASSERT_TRUE(few.lowered);
+    EXPECT_TRUE(endsAs(runIn(dir, args, feeds), 0, streamsOf(files, true)));
+}
+
 // ---------------------------------------------------------------------------------------------
-// Options, and standard input closed. Three small files with different answers: "-x", ".2.in"
-// and "a.in", and a fourth on standard input.
+// Options, and standard input closed. Four small files with different answers: "-x", ".2.in",
+// "a.in" and "--strict", and a fifth on standard input.
 
 class OperandOptions : public ::testing::Test {
   protected:
@@ -615,6 +646,7 @@ class OperandOptions : public ::testing::Test {
         const std::pair<const char*, Shape> files[] = {{"-x", Shape::Random},
                                                        {".2.in", Shape::Path},
                                                        {"a.in", Shape::Star},
+                                                       {"--strict", Shape::Caterpillar},
                                                        {"-", Shape::Binary}};
         uint64_t seed = 40;
         for (const auto& [name, shape] : files) {
@@ -661,6 +693,10 @@ TEST_F(OperandOptions, DoubleDashEndsTheOptions) {
         {"dash_before_it", {"-", "--", "-x"}, {"-", "-x"}, {}},
         {"several_after_it", {"--", "-x", "-", "a.in"}, {"-x", "-", "a.in"}, {}},
         {"second_double_dash", {"--", "--"}, {}, {"--"}},
+        {"file_named_like_an_option_of_the_program",
+         {"--", "--strict", "a.in"},
+         {"--strict", "a.in"},
+         {}},
         {"missing_file_like_an_option", {"--", "a.in", "-q"}, {"a.in"}, {"-q"}},
     };
     for (const AfterDoubleDash& row : rows) {

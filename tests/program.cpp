@@ -27,6 +27,7 @@ constinit const Limits limits = {
     .jump = kJump,
     .smallBranch = kSmallBranch,
     .keepBytes = kKeepBytes,
+    .listName = kListName,
 };
 
 } // namespace program

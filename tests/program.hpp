@@ -25,6 +25,7 @@ struct Limits {
     int32_t jump;           // kJump: the centroid walk jumps along runs of this length or more
     int32_t smallBranch;    // kSmallBranch: branches whose square sum fits 32 bits
     uint64_t keepBytes;     // kKeepBytes: the most of a pipe or FIFO kept for a second reading
+    std::size_t listName;   // kListName: the longest name a list of --files0-from may hold
 };
 
 extern const Limits limits;

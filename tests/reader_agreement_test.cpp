@@ -69,6 +69,10 @@ TEST_P(ReaderAgreement, EveryByteGivesTheIndependentVerdict) {
     std::vector<Reading> readings;
     for (Reading r : kEveryWay)
         if (reading::works(r) && !(emulated && r == Reading::Stdin)) readings.push_back(r);
+    // And a packet-mode pipe whose first packet is one byte: the look-ahead for a byte order mark
+    // reads past it, into the file's next packet.
+    if (!emulated && reading::works(Reading::StdinOddPackets))
+        readings.push_back(Reading::StdinOddPackets);
     constexpr int kShownFailures = 8; // a reader that is wrong about a byte class is wrong often
     int runs = 0, wrong = 0, valid = 0;
     for (int byte = 0; byte < 256; ++byte) {
@@ -126,7 +130,7 @@ TEST_P(ReaderFault, GivesTheIndependentVerdict) {
     }
     const testkit::Outcome want = testkit::expectedFor(v);
     int ran = 0;
-    for (Reading reading : row.readings) {
+    for (Reading reading : reading::withOddPipes(row.readings)) {
         if (!reading::works(reading)) continue;
         ++ran;
         EXPECT_TRUE(

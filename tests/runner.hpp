@@ -62,6 +62,12 @@ struct Options {
     long long stdinOffset = 0; // and where in it the child's reading starts, as after
                                // `{ head -c N >/dev/null; sqdist; } < path`
     bool stdinClosed = false;  // no descriptor 0 at all: `sqdist <&-`
+    // The pipe of stdinBytes or stdinFeed made as a writer may make it:
+    bool stdinPackets = false;     // in packet mode (pipe2 with O_DIRECT, Linux): each write a
+                                   // packet, of at most a page, and a read that asks for less
+                                   // than a packet loses the rest of it
+    bool stdinNonBlocking = false; // with O_NONBLOCK left on the child's end, as a parent may:
+                                   // a read of the empty pipe fails with EAGAIN
     // The directory to run in, laid out by the test (other files, names with spaces), in place
     // of a fresh one; it is left as it is afterwards. `input` still makes ".2.in" there as it
     // says; Input::NoFile leaves whatever the test put there.
@@ -114,8 +120,8 @@ class TempDir {
 
 class Pipe {
   public:
-    Pipe() {
-        if (pipe2(fd_, O_CLOEXEC) != 0) fail("pipe2");
+    explicit Pipe(int flags = 0) {
+        if (pipe2(fd_, O_CLOEXEC | flags) != 0) fail("pipe2");
     }
     ~Pipe() {
         closeRead();
@@ -157,6 +163,24 @@ inline std::string onPath(const std::string& name) {
 }
 
 } // namespace detail
+
+// The pipe2 flag of a packet-mode pipe, or -1 (which pipe2 refuses) where there is none.
+inline int packetMode() {
+#ifdef O_DIRECT
+    return O_DIRECT;
+#else
+    return -1;
+#endif
+}
+
+// Whether this system makes packet-mode pipes: Linux since 3.4.
+inline bool packetPipesWork() {
+    int fd[2];
+    if (pipe2(fd, O_CLOEXEC | packetMode()) != 0) return false;
+    close(fd[0]);
+    close(fd[1]);
+    return true;
+}
 
 // Writes all `size` bytes at `data` to fd, a FIFO's write end: false once the reader has gone
 // (EPIPE) or on any other error, so that a feed can stop early.
@@ -276,7 +300,10 @@ inline Result run(const std::string& binary, const Options& opt) {
 
     detail::Pipe out, err;
     std::optional<detail::Pipe> in;
-    if (opt.stdinBytes || opt.stdinFeed) in.emplace();
+    if (opt.stdinBytes || opt.stdinFeed) in.emplace(opt.stdinPackets ? packetMode() : 0);
+    if (in && opt.stdinNonBlocking &&
+        fcntl(in->readEnd(), F_SETFL, fcntl(in->readEnd(), F_GETFL) | O_NONBLOCK) != 0)
+        detail::fail("fcntl O_NONBLOCK");
     // Everything the child needs is prepared before it starts.
     std::vector<std::string> words = opt.prefix;
     words.push_back(binary);

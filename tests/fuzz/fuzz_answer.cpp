@@ -1,7 +1,9 @@
 // A libFuzzer target: every input is a file for the program's own per-file entry, answer, and
 // what that call writes to fd 1 and fd 2 must be what the independent reading of the bytes
 // (inputcheck) and the linear oracle say: for a valid file the answer line alone, for any other
-// nothing on stdout and exactly the predicted line on stderr. Any difference, and any
+// nothing on stdout and exactly the predicted line on stderr. Half of the inputs, by a hash of
+// their bytes (so that an artifact alone runs as it ran), are read with --strict, and judged by
+// the independent reading's strict verdict. Any difference, and any
 // sanitizer's report, ends the run; libFuzzer keeps the input as crash-<hash>.
 //
 // Built by tests/fuzz/CMakeLists.txt (SQDIST_FUZZ, clang only) and run by .ci/fuzz, twice: as
@@ -159,10 +161,11 @@ Outcome run() {
     return o;
 }
 
-// What the program must do with the file. The independent reading names the file ".2.in", as
-// a run without an operand does; the program names it by the path it was given.
-Outcome expected(const std::string& bytes) {
-    const fuzzoracle::Prediction p = fuzzoracle::predict(bytes);
+// What the program must do with the file, read strictly or not. The independent reading names
+// the file ".2.in", as a run without an operand does; the program names it by the path it was
+// given.
+Outcome expected(const std::string& bytes, bool strictly) {
+    const fuzzoracle::Prediction p = fuzzoracle::predict(bytes, strictly);
     if (!p.refused.empty())
         fail("the oracle refuses a file that inputcheck reads as valid: " + p.refused);
     Outcome o;
@@ -247,7 +250,8 @@ void saveHistory(const std::string& bytes) {
 void testOne(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     put(inputFile, data, size);
-    const Outcome want = expected(bytes);
+    strict = std::hash<std::string>{}(bytes) % 2 == 1; // the program's --strict
+    const Outcome want = expected(bytes, strict);
     const Outcome first = run();
     if (!(first == want)) {
         report("the program and the independent reading differ", want, first);

@@ -5,8 +5,8 @@
 #include "../inputcheck.hpp"
 #include "../oracle.hpp"
 
-fuzzoracle::Prediction fuzzoracle::predict(const std::string& bytes) {
-    const inputcheck::Verdict v = inputcheck::check(bytes);
+fuzzoracle::Prediction fuzzoracle::predict(const std::string& bytes, bool strict) {
+    const inputcheck::Verdict v = inputcheck::check(bytes, strict);
     Prediction p;
     p.valid = v.valid;
     if (!v.valid) {

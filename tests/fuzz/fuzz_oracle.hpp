@@ -14,6 +14,7 @@ struct Prediction {
     std::string refused; // why the oracle could not answer a file read as valid (then a fault)
 };
 
-Prediction predict(const std::string& bytes);
+// `strict`: as the program with --strict must read them.
+Prediction predict(const std::string& bytes, bool strict);
 
 } // namespace fuzzoracle
