@@ -95,7 +95,7 @@ inline const char* whyNot(Reading r) {
     const bool odd = packetMode(r) || r == Reading::StdinNonBlocking;
     if (testkit::underWine() && (fifo || odd)) return "a POSIX FIFO or Linux pipe mode under wine";
     if (packetMode(r) && !runner::packetPipesWork()) return "no packet-mode pipes here";
-    if (r == Reading::StdinNonBlocking && testkit::kPortable)
+    if (r == Reading::StdinNonBlocking && testkit::build().portable)
         return "the portable build reads with <cstdio>, which has no way to wait for bytes";
     return nullptr;
 }
