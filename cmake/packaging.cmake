@@ -1,9 +1,12 @@
 # Installing, uninstalling and packaging the program with its manual page.
 #   cmake --install build/release --prefix DIR      gives DIR/bin/sqdist, DIR/share/man/man1/sqdist.1
+#                                                   and the bash, zsh and fish completions
 #   cmake --build build/release --target uninstall  removes the files that install put in place
 #   cd build/release && cpack -G DEB                gives sqdist_<version>-<revision>_<arch>.deb
 #   a Windows build (mingw-w64): cpack -G ZIP       gives sqdist-<version>-win64.zip
-# The .deb holds /usr/bin/sqdist, the manual page gzipped, and /usr/share/doc/sqdist/ with the
+# The .deb holds /usr/bin/sqdist, the manual page gzipped, the three shell completions under
+# /usr/share (bash-completion/completions/sqdist, zsh/vendor-completions/_sqdist,
+# fish/vendor_completions.d/sqdist.fish), and /usr/share/doc/sqdist/ with the
 # copyright file and the Debian and upstream changelogs (cmake/cpack-debian.cmake adds those
 # to the package's staging tree). Its Depends field comes from dpkg-shlibdeps. The ZIP holds
 # sqdist.exe, LICENSE.txt, README.txt (packaging/README-windows.txt.in) and the manual page as
@@ -117,6 +120,16 @@ if(WIN32)
 else()
   install(TARGETS sqdist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${_sqdist_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The shell completions, each where its shell looks without being told: bash-completion
+  # loads share/bash-completion/completions/NAME on first use; Debian's zsh has
+  # share/zsh/vendor-completions on its $fpath; fish reads share/fish/vendor_completions.d.
+  set(_sqdist_completions ${PROJECT_SOURCE_DIR}/completions)
+  install(FILES ${_sqdist_completions}/sqdist.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME sqdist)
+  install(FILES ${_sqdist_completions}/_sqdist
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  install(FILES ${_sqdist_completions}/sqdist.fish
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 endif()
 
 # --- Uninstalling: cmake/uninstall.cmake removes the files listed in install_manifest.txt,
