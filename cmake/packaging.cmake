@@ -19,11 +19,12 @@ include(GNUInstallDirs)
 # Edits to these files configure again, as edits to the CMake files do.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/man/sqdist.1 ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/docs/DEVELOPING.md
   ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # The page names the release it documents in its .TH line and in its examples; a version bump
-# that missed one would ship a page that disagrees with `sqdist --version`. The README names it
-# in its examples and in the package file names.
+# that missed one would ship a page that disagrees with `sqdist --version`. The README and
+# docs/DEVELOPING.md name it in their examples and in the package file names.
 set(_sqdist_man ${PROJECT_SOURCE_DIR}/man/sqdist.1)
 file(STRINGS ${_sqdist_man} _sqdist_th REGEX "^\\.TH ")
 string(FIND "${_sqdist_th}" "\"sqdist ${PROJECT_VERSION}\"" _sqdist_at)
@@ -31,7 +32,7 @@ if(_sqdist_at EQUAL -1)
   message(FATAL_ERROR "man/sqdist.1: its .TH line (${_sqdist_th}) must name \"sqdist ${PROJECT_VERSION}\"")
 endif()
 set(_sqdist_version_regex "sqdist[ _-][0-9]+\\.[0-9]+\\.[0-9]+")
-foreach(_sqdist_doc man/sqdist.1 README.md)
+foreach(_sqdist_doc man/sqdist.1 README.md docs/DEVELOPING.md)
   file(STRINGS ${PROJECT_SOURCE_DIR}/${_sqdist_doc} _sqdist_lines REGEX "${_sqdist_version_regex}")
   string(REGEX MATCHALL "${_sqdist_version_regex}" _sqdist_named "${_sqdist_lines}")
   foreach(_sqdist_name IN LISTS _sqdist_named)
