@@ -128,13 +128,23 @@
 #define SQDIST_CPU_HAS_AVX2()                                                                      \
     (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2))
 #else
-#define SQDIST_CPU_HAS_AVX2()                                                                      \
+#define SQDIST_CPU_HAS_AVX2() SQDIST_COMPILER_FINDS_AVX2()
+#endif
+// The compiler's own test, which the check build holds the choice to.
+#define SQDIST_COMPILER_FINDS_AVX2()                                                               \
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
      __builtin_cpu_supports("bmi2"))
-#endif
 #else
 #define SQDIST_AVX2_TARGET
 #define SQDIST_CPU_HAS_AVX2() false
+#define SQDIST_COMPILER_FINDS_AVX2() false
+#endif
+// The check build fails a run that should have taken a fast path and did not:
+// the fast reader on a valid file, the keeping of a stream, the AVX2 copies.
+#ifdef SQDIST_CHECK_FAST_PATH
+constexpr bool kCheckFastPath = true;
+#else
+constexpr bool kCheckFastPath = false;
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
 #define SQDIST_WINDOWS 1
@@ -361,26 +371,34 @@ static void join(int32_t x, int32_t flag) {
 // return or a 0x1a byte reads the same everywhere. Every call that fails sets
 // errno for the message.
 
-// The platform's calls under one set of names, so that one body serves POSIX
-// and Windows: a descriptor, its status and its kind, reads, writes and seeks.
+// The platform's calls under one set of names, so that one body of each
+// function below serves POSIX, Windows and <cstdio>: a handle, its status and
+// its kind, reads, writes and seeks, and the wait of a non-blocking one.
 // Windows opens in binary mode, so that a carriage return reaches the reader,
 // and refuses a directory with EACCES, which openFile turns into the EISDIR
-// that a read of one gives on POSIX.
+// that a read of one gives on POSIX. <cstdio> knows no kinds of file: a stream
+// that seeks to its end and back counts as a regular file, none as a FIFO.
 #if defined(SQDIST_WINDOWS)
-#define SQDIST_DESCRIPTORS 1
+using Handle = int;
 using FileStat = struct _stat64;
-constexpr int kStdin = 0, kStdout = 1;
-static void stdinAsBytes() {
-    _setmode(kStdin, _O_BINARY);
+constexpr Handle kNoFile = -1;
+static Handle stdinHandle() {
+    return 0;
 }
-static int openFile(const char* path) {
+static Handle stdoutHandle() {
+    return 1;
+}
+static void stdinAsBytes() {
+    _setmode(stdinHandle(), _O_BINARY);
+}
+static Handle openFile(const char* path) {
     const int d = _open(path, _O_RDONLY | _O_BINARY);
     FileStat st{};
     if (d < 0 && errno == EACCES && _stat64(path, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR)
         errno = EISDIR;
     return d;
 }
-static int statOf(int d, FileStat& st) {
+static int statOf(Handle d, FileStat& st) {
     return _fstat64(d, &st);
 }
 static bool isRegular(const FileStat& st) {
@@ -389,30 +407,39 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return (st.st_mode & _S_IFMT) == _S_IFIFO;
 }
-static int64_t seekTo(int d, int64_t at, int whence) {
+static int64_t seekTo(Handle d, int64_t at, int whence) {
     return _lseeki64(d, at, whence);
 }
-static std::ptrdiff_t readSome(int d, void* to, size_t want) {
+static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
     return _read(d, to, static_cast<unsigned>(want));
 }
-static bool awaitBytes(int) {
+static bool awaitBytes(Handle) {
     return false; // the CRT's reads of a pipe wait for bytes
 }
-static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
+static bool awaitStream(std::FILE*) {
+    return false; // and so do its streams' reads
+}
+static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
     return _write(d, from, static_cast<unsigned>(count));
 }
-static void closeFile(int d) {
+static void closeFile(Handle d) {
     _close(d);
 }
 #elif defined(SQDIST_POSIX)
-#define SQDIST_DESCRIPTORS 1
+using Handle = int;
 using FileStat = struct stat;
-constexpr int kStdin = STDIN_FILENO, kStdout = STDOUT_FILENO;
+constexpr Handle kNoFile = -1;
+static Handle stdinHandle() {
+    return STDIN_FILENO;
+}
+static Handle stdoutHandle() {
+    return STDOUT_FILENO;
+}
 static void stdinAsBytes() {}
-static int openFile(const char* path) {
+static Handle openFile(const char* path) {
     return open(path, O_RDONLY | O_CLOEXEC);
 }
-static int statOf(int d, FileStat& st) {
+static int statOf(Handle d, FileStat& st) {
     return fstat(d, &st);
 }
 static bool isRegular(const FileStat& st) {
@@ -421,42 +448,92 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return S_ISFIFO(st.st_mode);
 }
-static int64_t seekTo(int d, int64_t at, int whence) {
+static int64_t seekTo(Handle d, int64_t at, int whence) {
     return lseek(d, at, whence);
 }
-static std::ptrdiff_t readSome(int d, void* to, size_t want) {
+static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
     return read(d, to, want);
 }
 // Waits until d has bytes to read or has ended: a descriptor that a parent left
 // non-blocking fails a read with EAGAIN instead. False if the wait fails.
-static bool awaitBytes(int d) {
+static bool awaitBytes(Handle d) {
     pollfd ready{d, POLLIN, 0};
     return poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
-static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
+static bool awaitStream(std::FILE* stream) {
+    return awaitBytes(fileno(stream));
+}
+static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
     return write(d, from, count);
 }
-static void closeFile(int d) {
+static void closeFile(Handle d) {
     close(d);
 }
 #else
+using Handle = std::FILE*;
+struct FileStat {
+    std::FILE* stream; // <cstdio> has no status: the kind is asked of the stream itself
+};
+constexpr Handle kNoFile = nullptr;
+static Handle stdinHandle() {
+    return stdin;
+}
+static Handle stdoutHandle() {
+    return stdout;
+}
 static void stdinAsBytes() {} // <cstdio> has no way to set a stream's mode
+static Handle openFile(const char* path) {
+    return std::fopen(path, "rb");
+}
+static int statOf(Handle d, FileStat& st) {
+    st.stream = d;
+    return 0;
+}
+static bool isRegular(const FileStat& st) {
+    const long at = std::ftell(st.stream);
+    return at >= 0 && std::fseek(st.stream, 0, SEEK_END) == 0 &&
+           std::fseek(st.stream, at, SEEK_SET) == 0;
+}
+static bool isFifo(const FileStat&) {
+    return false;
+}
+// Where the stream is after the seek, as lseek answers, or -1.
+static int64_t seekTo(Handle d, int64_t at, int whence) {
+    return std::fseek(d, static_cast<long>(at), whence) == 0 ? std::ftell(d) : -1;
+}
+// The error indicator is cleared first, so that it tells of this read alone
+// and a read tried again (see readWaiting) can end.
+static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
+    std::clearerr(d);
+    const size_t got = std::fread(to, 1, want, d);
+    return got == 0 && std::ferror(d) ? -1 : static_cast<std::ptrdiff_t>(got);
+}
+static bool awaitBytes(Handle) {
+    return false; // standard C++ has no way to wait, and a stream's reads wait for bytes
+}
+static bool awaitStream(std::FILE*) {
+    return false;
+}
+// All of it, through the stream's buffer to the file, or -1.
+static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
+    const size_t wrote = std::fwrite(from, 1, count, d);
+    return wrote == count && std::fflush(d) == 0 ? static_cast<std::ptrdiff_t>(wrote) : -1;
+}
+static void closeFile(Handle d) {
+    std::fclose(d);
+}
 #endif
 
-#ifdef SQDIST_DESCRIPTORS
-static int fd = -1;
+static Handle input = kNoFile; // the input being read
 
 // One read of d: retried when a signal interrupts it or, on a non-blocking
 // descriptor, when nothing is there yet. 0 is the end of the stream.
-static std::ptrdiff_t readWaiting(int d, unsigned char* to, size_t want) {
+static std::ptrdiff_t readWaiting(Handle d, unsigned char* to, size_t want) {
     for (;;) {
         const std::ptrdiff_t got = readSome(d, to, want);
         if (got >= 0 || !(errno == EINTR || (errno == EAGAIN && awaitBytes(d)))) return got;
     }
 }
-#else
-static std::FILE* file;
-#endif
 constexpr size_t kChunk = 1 << 16; // the bytes asked for by one read
 
 // The input being read: the path as given (".2.in" without an operand), and
@@ -491,14 +568,9 @@ static void nameInput(const char* path) {
 // as a read of it would be on POSIX, where opening it succeeds: the Windows CRT
 // refuses to open one at all, with EACCES.
 static bool openInput() {
-#ifdef SQDIST_DESCRIPTORS
     if (fromStdin) stdinAsBytes();
-    fd = fromStdin ? kStdin : openFile(inputPath);
-    return fd >= 0;
-#else
-    file = fromStdin ? stdin : std::fopen(inputPath, "rb");
-    return file != nullptr;
-#endif
+    input = fromStdin ? stdinHandle() : openFile(inputPath);
+    return input != kNoFile;
 }
 
 // A pipe or a FIFO cannot be read twice, so what the fast reader takes from
@@ -554,7 +626,7 @@ static unsigned char dropped[kChunk]; // where rewindInput reads the bytes kept 
 // and every caller asks for kMinRead bytes or more, at least a packet.
 static std::ptrdiff_t readKept(unsigned char* to, size_t want) {
     const std::ptrdiff_t got =
-        readWaiting(fd, to, static_cast<size_t>(std::min<u64>(want, keptAhead)));
+        readWaiting(input, to, static_cast<size_t>(std::min<u64>(want, keptAhead)));
     if (got > 0) keptAhead -= static_cast<u64>(got);
     return got;
 }
@@ -581,12 +653,12 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
         // a length would end inside one (each write to a packet-mode pipe is a
         // slot of its own). Bytes written after the count go to later slots.
         int unread = 0;
-        if (ioctl(fd, FIONREAD, &unread) != 0) break;
+        if (ioctl(input, FIONREAD, &unread) != 0) break;
         if (unread == 0) {
             // Nothing yet: wait for bytes, or for the end, a hang-up with none left.
-            pollfd ready{fd, POLLIN, 0};
+            pollfd ready{input, POLLIN, 0};
             if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
-            if (ioctl(fd, FIONREAD, &unread) != 0) break;
+            if (ioctl(input, FIONREAD, &unread) != 0) break;
             if (unread == 0 && (ready.revents & POLLHUP) != 0) return 0;
             continue;
         }
@@ -595,7 +667,7 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
             break;
         }
         const ssize_t got =
-            tee(fd, keepEnd[keepPipes - 1][1], static_cast<size_t>(unread), SPLICE_F_NONBLOCK);
+            tee(input, keepEnd[keepPipes - 1][1], static_cast<size_t>(unread), SPLICE_F_NONBLOCK);
         if (got > 0) {
             keptBytes += static_cast<u64>(got), keptAhead = static_cast<u64>(got);
             return readKept(to, want);
@@ -621,33 +693,97 @@ static void closeKeepPipes() {
     }
     keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0, keepStop = KeepStop::kNone;
 }
+
+// Whether a FIFO's bytes can be kept, as they can here; its reads then go
+// through readReplayed, and rewindInput replays them with replayKept.
+static bool keepStream() {
+    // Only a wish, as for the keeping pipes: a writer can then put more into
+    // the pipe at a time, and a tee take more.
+    (void)fcntl(input, F_SETPIPE_SZ, kKeepPipeBytes);
+    return true;
+}
+
+// Reads a kept stream: kept as it is read the first time, replayed from the
+// keeping pipes, in order, and then read on, once it has been rewound.
+static std::ptrdiff_t readReplayed(unsigned char* to, size_t want) {
+    if (replayAt < 0) return keepAndRead(to, want);
+    while (replayAt < keepPipes) {
+        const std::ptrdiff_t got = readWaiting(keepEnd[replayAt][0], to, want);
+        if (got != 0) return got;
+        ++replayAt;
+    }
+    return readWaiting(input, to, want);
+}
+
+// Sets the careful reader to replay what was kept.
+static bool replayKept() {
+    // The bytes kept ahead are in the keeping pipes and still in the stream:
+    // taken out of the stream, so that the stream goes on where the kept ones
+    // end, kChunk bytes a read, so that no read cuts a packet; a read of 0 is
+    // the stream's end.
+    for (std::ptrdiff_t got = 1; keptAhead > 0 && got != 0;)
+        if ((got = readKept(dropped, sizeof dropped)) < 0) return false;
+    // With the write ends closed, a keeping pipe reads as ended once empty.
+    for (int i = 0; i < keepPipes; ++i) closeFile(keepEnd[i][1]), keepEnd[i][1] = -1;
+    replayAt = 0;
+    return true;
+}
+
+// For the check build: whether the input explains why its keeping stopped: a
+// stream longer than kKeepBytes, or one written in pieces so small that all
+// kKeepPipes pipes, each of its full size, filled with fewer bytes. Not a pipe
+// kept at all, an end of stream taken for a failure, a pipe fewer or smaller:
+// the program's fault.
+static bool keepExplained() {
+    if (keepStop == KeepStop::kTooLong) return true;
+    if (keepStop != KeepStop::kPipesFull || keepPipes != kKeepPipes || keptBytes >= kKeepBytes)
+        return false;
+    for (int i = 0; i < keepPipes; ++i)
+        if (fcntl(keepEnd[i][0], F_GETPIPE_SZ) < kKeepPipeBytes) return false;
+    return true;
+}
+
+// For the check build: whether a pipe or FIFO is being read without being
+// kept, which leaves it to the careful reader alone: here, the program's fault.
+static bool streamNotKept() {
+    FileStat st{};
+    return statOf(input, st) == 0 && isFifo(st) && rereading != Rereading::kReplay;
+}
+#else
+// The stand-ins where no stream is kept: a FIFO goes to the careful reader
+// alone, so rereading is never kReplay and nothing is replayed.
+static bool keepStream() {
+    return false;
+}
+static std::ptrdiff_t readReplayed(unsigned char* to, size_t want) {
+    return readWaiting(input, to, want);
+}
+static bool replayKept() {
+    return false;
+}
+static void closeKeepPipes() {}
+static bool keepExplained() {
+    return false; // nothing is kept, so no keeping stopped
+}
+static bool streamNotKept() {
+    return false; // a stream cannot be kept here
+}
 #endif
 
 // Closes the input unless it is standard input, which stays open for a later
 // "-" (that then reads whatever is left of it), and whatever kept it.
 static void closeInput() {
-#ifdef SQDIST_DESCRIPTORS
-    if (!fromStdin && fd >= 0) closeFile(fd);
-    fd = -1;
-#else
-    if (!fromStdin && file != nullptr) std::fclose(file);
-    file = nullptr;
-#endif
-#ifdef SQDIST_KEEP_STREAMS
+    if (!fromStdin && input != kNoFile) closeFile(input);
+    input = kNoFile;
     closeKeepPipes();
-#endif
     rereading = Rereading::kNo;
 }
 
 // Whether standard input is a pipe or a FIFO, for the hint when .2.in is
 // missing: then the user most likely meant it.
 static bool stdinIsPipe() {
-#ifdef SQDIST_DESCRIPTORS
     FileStat st{};
-    return statOf(kStdin, st) == 0 && isFifo(st);
-#else
-    return false;
-#endif
+    return statOf(stdinHandle(), st) == 0 && isFifo(st);
 }
 
 // Finds out whether the input can be read a second time from where its
@@ -656,83 +792,36 @@ static bool stdinIsPipe() {
 // keeping what is read of it. The fast reader reads nothing else.
 static void findRereading() {
     rereading = Rereading::kNo;
-#ifdef SQDIST_DESCRIPTORS
     FileStat st{};
-    if (statOf(fd, st) != 0) return;
-#ifdef SQDIST_KEEP_STREAMS
-    if (isFifo(st)) {
-        rereading = Rereading::kReplay;
-        // Only a wish, as for the keeping pipes: a writer can then put more into
-        // the pipe at a time, and a tee take more.
-        (void)fcntl(fd, F_SETPIPE_SZ, kKeepPipeBytes);
-    }
-#endif
+    if (statOf(input, st) != 0) return;
+    if (isFifo(st) && keepStream()) rereading = Rereading::kReplay;
     if (!isRegular(st)) return;
-    inputStart = seekTo(fd, 0, SEEK_CUR);
-#else
-    inputStart = std::ftell(file);
-    if (inputStart < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
-        std::fseek(file, inputStart, SEEK_SET) != 0)
-        return;
-#endif
+    inputStart = seekTo(input, 0, SEEK_CUR);
     if (inputStart >= 0) rereading = Rereading::kSeek;
 }
 
 // Goes back to where the reading started: seeks, or replays what was kept.
 static bool rewindInput() {
-#ifdef SQDIST_KEEP_STREAMS
-    if (rereading == Rereading::kReplay) {
-        // The bytes kept ahead are in the keeping pipes and still in the stream:
-        // taken out of the stream, so that the stream goes on where the kept ones
-        // end, kChunk bytes a read, so that no read cuts a packet; a read of 0 is
-        // the stream's end.
-        for (std::ptrdiff_t got = 1; keptAhead > 0 && got != 0;)
-            if ((got = readKept(dropped, sizeof dropped)) < 0) return false;
-        // With the write ends closed, a keeping pipe reads as ended once empty.
-        for (int i = 0; i < keepPipes; ++i) closeFile(keepEnd[i][1]), keepEnd[i][1] = -1;
-        replayAt = 0;
-        return true;
-    }
-#endif
-#ifdef SQDIST_DESCRIPTORS
-    return seekTo(fd, inputStart, SEEK_SET) == inputStart;
-#else
-    return std::fseek(file, inputStart, SEEK_SET) == 0;
-#endif
+    if (rereading == Rereading::kReplay) return replayKept();
+    return seekTo(input, inputStart, SEEK_SET) == inputStart;
 }
 
 // Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error
 // (or kCannotKeep, see keepAndRead).
 static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
-#ifdef SQDIST_DESCRIPTORS
-#ifdef SQDIST_KEEP_STREAMS
-    if (rereading == Rereading::kReplay && replayAt < 0) return keepAndRead(to, want);
-    while (replayAt >= 0 && replayAt < keepPipes) {
-        const std::ptrdiff_t got = readWaiting(keepEnd[replayAt][0], to, want);
-        if (got != 0) return got;
-        ++replayAt;
-    }
-#endif
-    return readWaiting(fd, to, want);
-#else
-    const size_t got = std::fread(to, 1, want, file);
-    return got == 0 && std::ferror(file) ? -1 : static_cast<std::ptrdiff_t>(got);
-#endif
+    if (rereading == Rereading::kReplay) return readReplayed(to, want);
+    return readWaiting(input, to, want);
 }
 
 // Writes all of s to standard output, or returns false.
 static bool writeOutput(const char* s, size_t count) {
-#ifdef SQDIST_DESCRIPTORS
     for (size_t done = 0; done < count;) {
-        const std::ptrdiff_t wrote = writeSome(kStdout, s + done, count - done);
+        const std::ptrdiff_t wrote = writeSome(stdoutHandle(), s + done, count - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote < 0) return false;
         done += static_cast<size_t>(wrote);
     }
     return true;
-#else
-    return std::fwrite(s, 1, count, stdout) == count && std::fflush(stdout) == 0;
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2546,36 +2635,6 @@ SQDIST_NOINLINE static bool setsInTree() {
     return static_cast<u64>(inTree) == flagged;
 }
 
-#ifdef SQDIST_CHECK_FAST_PATH
-// Whether the input explains why its keeping stopped: a stream longer than
-// kKeepBytes, or one written in pieces so small that all kKeepPipes pipes, each
-// of its full size, filled with fewer bytes. Not a pipe kept at all, an end of
-// stream taken for a failure, a pipe fewer or smaller: the program's fault.
-static bool keepExplained() {
-#ifdef SQDIST_KEEP_STREAMS
-    if (keepStop == KeepStop::kTooLong) return true;
-    if (keepStop != KeepStop::kPipesFull || keepPipes != kKeepPipes || keptBytes >= kKeepBytes)
-        return false;
-    for (int i = 0; i < keepPipes; ++i)
-        if (fcntl(keepEnd[i][0], F_GETPIPE_SZ) < kKeepPipeBytes) return false;
-    return true;
-#else
-    return false; // nothing is kept
-#endif
-}
-
-// Whether a pipe or FIFO is being read without being kept, which leaves it to
-// the careful reader alone: on Linux, the program's fault.
-static bool streamNotKept() {
-#ifdef SQDIST_KEEP_STREAMS
-    FileStat st{};
-    return statOf(fd, st) == 0 && isFifo(st) && rereading != Rereading::kReplay;
-#else
-    return false;
-#endif
-}
-#endif
-
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is named in its line.
@@ -2603,9 +2662,7 @@ static bool answer(const char* path, bool named) {
     }
     // The fast reader needs an input that can be read a second time.
     findRereading();
-#ifdef SQDIST_CHECK_FAST_PATH
-    if (streamNotKept()) die(inputName, "internal: a pipe or FIFO is not kept");
-#endif
+    if (kCheckFastPath && streamNotKept()) die(inputName, "internal: a pipe or FIFO is not kept");
     const bool rereadable = rereading != Rereading::kNo;
     bool fast = rereadable && readFast() && peel();
     if (fast) layOut();
@@ -2614,10 +2671,8 @@ static bool answer(const char* path, bool named) {
     if (!fast) {
         if (rereadable) restart();
         readCarefully();
-#ifdef SQDIST_CHECK_FAST_PATH
-        if (rereadable && !keepExplained() && longestToken <= kPromisedToken)
+        if (kCheckFastPath && rereadable && !keepExplained() && longestToken <= kPromisedToken)
             die(inputName, "internal: the fast reader gave up on a valid file");
-#endif
         peel(); // a tree now: the careful reader has rejected anything else
         layOut();
     }
@@ -2636,17 +2691,10 @@ static bool answer(const char* path, bool named) {
 // False when a name could not be answered.
 // The list's next byte, or EOF. A list on a standard input that a parent left
 // non-blocking fails a read with EAGAIN while the pipe is empty: then it waits.
-static bool awaitList(std::FILE* list) {
-#ifdef SQDIST_POSIX
-    return awaitBytes(fileno(list));
-#else
-    static_cast<void>(list);
-    return false; // the CRT's reads wait for bytes; standard C++ has no way to
-#endif
-}
 static int nextListByte(std::FILE* list) {
     int c;
-    while ((c = std::getc(list)) == EOF && std::ferror(list) && errno == EAGAIN && awaitList(list))
+    while ((c = std::getc(list)) == EOF && std::ferror(list) && errno == EAGAIN &&
+           awaitStream(list))
         std::clearerr(list);
     return c;
 }
@@ -2703,12 +2751,10 @@ static bool answerList(bool named) {
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
     chooseCopies();
-#if defined(SQDIST_CHECK_FAST_PATH) && defined(SQDIST_AVX2_COPY)
     // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("bmi2") && (readFast != readFastAvx2 || decompose != dncAvx2))
+    if (kCheckFastPath && SQDIST_COMPILER_FINDS_AVX2() &&
+        (readFast != readFastAvx2 || decompose != dncAvx2))
         die("internal", "the baseline copies run on a CPU with AVX2");
-#endif
     setUpArena();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
