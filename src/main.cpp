@@ -16,12 +16,13 @@
 //   Windows calls: each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
-//   on to the next (setUpArena); the copies for this CPU (chooseCopies).
+//   on to the next.
 // The input file and standard output: one read per 64 KiB chunk (readInput),
 //   a file read again by a seek or a pipe by a replay of what tee kept
 //   (findRereading, rewindInput), writeOutput.
 // Error reporting: one line on stderr (die); a file's fault ends that file only.
-// Reading: the two readers, and the buffer they share.
+// Reading: the two readers, the buffer they share, and how both record an
+//   edge (link) and a set id (join).
 // The careful reader: line and column of every token, the first fault named
 //   (readToken, addEdge, readCarefully). O(B), about four times the fast
 //   reader's time.
@@ -49,8 +50,9 @@
 //   walk a scan of a table.
 // Printing: the sum reduced modulo |mod|, once (printAnswer).
 // The command line: the options (takeArguments).
-// The reset between files (forgetReading), then answer for each file, from
-//   the operands or a list (answerList), and main.
+// The reset between files (forgetReading), the set-up before the first
+//   (setUpArena, the copies for this CPU in chooseCopies), then answer for
+//   each file, from the operands or a list (answerList), and main.
 
 // Files past 2 GiB open and seek on 32-bit targets too.
 #define _FILE_OFFSET_BITS 64
@@ -311,59 +313,6 @@ static int32_t* levelSz[2];
 static int32_t* levelW[2];
 static int32_t* chain;
 static u64* prefixSums;
-
-static void setUpArena() {
-    auto* const a = reinterpret_cast<unsigned char*>(
-        (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
-#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
-    // Only advice: where transparent huge pages are off, the arena is simply
-    // faulted in ordinary pages, so the result does not matter.
-    (void)madvise(a, kHugePage, MADV_HUGEPAGE);
-#endif
-    unsigned char* const nodeR = a;
-    unsigned char* const orderR = nodeR + kNodeBytes;
-    unsigned char* const levelR = orderR + kOrderBytes;
-    unsigned char* const setsR = levelR + kLevelBytes;
-    node = reinterpret_cast<u64*>(nodeR);
-    order = up = chain = reinterpret_cast<int32_t*>(orderR);
-    prefixSums = reinterpret_cast<u64*>(orderR);
-    edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
-    levelW[0] = levelSz[0] + M;
-    levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
-    levelW[1] = levelSz[1] + M;
-    inSets = setsR;
-}
-
-// The copies for this CPU. The fast reader (readFastIn) and the decomposition
-// step (dnc) are each compiled twice, with everything they inline: for the
-// baseline and, where the CPU may have it, for AVX2 (see Portability). Each
-// copy's own calls stay in that copy, so one choice at the start of the run
-// holds for all of it.
-static bool readFastBaseline();
-SQDIST_AVX2_TARGET static bool readFastAvx2();
-static void dncBaseline(int32_t r, int32_t level);
-SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level);
-static bool (*readFast)();
-static void (*decompose)(int32_t r, int32_t level);
-
-static void chooseCopies() {
-    if (SQDIST_CPU_HAS_AVX2()) {
-        readFast = readFastAvx2, decompose = dncAvx2;
-    } else {
-        readFast = readFastBaseline, decompose = dncBaseline;
-    }
-}
-
-// Records the edge u v in the XOR-linked form that the peeling needs.
-static void link(int32_t u, int32_t v) {
-    node[u] = (node[u] ^ static_cast<u64>(v)) + kOneD;
-    node[v] = (node[v] ^ static_cast<u64>(u)) + kOneD;
-}
-
-// Records that x is in the set with the given flag.
-static void join(int32_t x, int32_t flag) {
-    inSets[x >> 2] |= static_cast<unsigned char>(flag << (2 * (x & 3)));
-}
 
 // ---------------------------------------------------------------------------------------------
 // The input file and standard output: the platform's own calls where there are
@@ -859,7 +808,8 @@ static void report(const char* where, const char* fmt, ...) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading: the two readers, and the buffer they share.
+// Reading: the two readers, the buffer they share, and how both record what
+// they read.
 //
 // The file is read by one of two readers. The fast one handles the common case
 // and nothing else: it keeps no line count and knows no messages, and on
@@ -912,6 +862,18 @@ static bool isSpace(unsigned char c) {
 static void forgetBuffer() {
     pos = len = 0, base = 0, ended = false;
     buf[0] = 0;
+}
+
+// Records the edge u v in the XOR-linked form that the peeling needs (both
+// readers, as they read each edge).
+static void link(int32_t u, int32_t v) {
+    node[u] = (node[u] ^ static_cast<u64>(v)) + kOneD;
+    node[v] = (node[v] ^ static_cast<u64>(u)) + kOneD;
+}
+
+// Records that x is in the set with the given flag.
+static void join(int32_t x, int32_t flag) {
+    inSets[x >> 2] |= static_cast<unsigned char>(flag << (2 * (x & 3)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1805,6 +1767,7 @@ static bool readFastBaseline() {
 SQDIST_AVX2_TARGET static bool readFastAvx2() {
     return readFastIn<true>();
 }
+static bool (*readFast)(); // the copy for this CPU, see chooseCopies
 
 // ---------------------------------------------------------------------------------------------
 // Laying out the tree.
@@ -2382,6 +2345,9 @@ SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
     return at;
 }
 
+// The decomposition step for this CPU, see chooseCopies: dncBaseline or dncAvx2.
+static void (*decompose)(int32_t r, int32_t level);
+
 // Counts the pairs of the component of s nodes whose run starts at entry r of
 // the given level: a large one is decomposed, a small one is cheaper counted in
 // one pass, and one node holds no pair.
@@ -2633,6 +2599,43 @@ SQDIST_NOINLINE static bool setsInTree() {
         flagged += pairsSet(flags);
     }
     return static_cast<u64>(inTree) == flagged;
+}
+
+// The set-up before the first file: the arena's regions handed to the tables
+// that take them over phase by phase (see Storage).
+static void setUpArena() {
+    auto* const a = reinterpret_cast<unsigned char*>(
+        (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
+#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
+    // Only advice: where transparent huge pages are off, the arena is simply
+    // faulted in ordinary pages, so the result does not matter.
+    (void)madvise(a, kHugePage, MADV_HUGEPAGE);
+#endif
+    unsigned char* const nodeR = a;
+    unsigned char* const orderR = nodeR + kNodeBytes;
+    unsigned char* const levelR = orderR + kOrderBytes;
+    unsigned char* const setsR = levelR + kLevelBytes;
+    node = reinterpret_cast<u64*>(nodeR);
+    order = up = chain = reinterpret_cast<int32_t*>(orderR);
+    prefixSums = reinterpret_cast<u64*>(orderR);
+    edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
+    levelW[0] = levelSz[0] + M;
+    levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
+    levelW[1] = levelSz[1] + M;
+    inSets = setsR;
+}
+
+// The copies for this CPU. The fast reader (readFastIn) and the decomposition
+// step (dnc) are each compiled twice, with everything they inline: for the
+// baseline and, where the CPU may have it, for AVX2 (see Portability). Each
+// copy's own calls stay in that copy, so one choice at the start of the run
+// holds for all of it.
+static void chooseCopies() {
+    if (SQDIST_CPU_HAS_AVX2()) {
+        readFast = readFastAvx2, decompose = dncAvx2;
+    } else {
+        readFast = readFastBaseline, decompose = dncBaseline;
+    }
 }
 
 // Reads, decomposes and answers one file; false when it could not be answered
