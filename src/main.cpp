@@ -37,7 +37,8 @@
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
 //   sizes, and whether the edges form a tree); layOut writes a preorder with
-//   depths and sizes. O(n), one pass each.
+//   depths and sizes; setsInTree checks a strict reading's set ids against it.
+//   O(n), one pass each.
 // Centroid decomposition: the level tables and the centroid walk (centroid),
 //   O(size) per component, long paths crossed in jumps.
 // Pair statistics around a centroid: per branch, counts and sums of depths
@@ -904,6 +905,14 @@ static int64_t numbersRead, numbersAsked = -1;
 // (SQDIST_CHECK_FAST_PATH) fails a valid one that it left to the careful reader.
 static u64 longestToken;
 constexpr size_t kPromisedToken = 64;
+
+// For the check build, once the careful reader has read a valid file whole:
+// whether the fast reader should have taken it, an input it could read again
+// whose tokens all kept to kPromisedToken bytes, and whose keeping, if it was
+// kept, did not stop for a reason the input explains.
+static bool fastReaderPromised() {
+    return rereading != Rereading::kNo && !keepExplained() && longestToken <= kPromisedToken;
+}
 
 // Forgets the careful reader's place: back to the first byte of the first
 // line, with no token begun and no number read.
@@ -1952,6 +1961,34 @@ static void layOut() {
     }
 }
 
+// How many of the 32 bit pairs of x have a bit set. Summed in the word itself
+// (pairs, then nibbles, then bytes, then one multiply): std::popcount on the
+// x86-64 baseline calls libgcc, whose shared library every run would then load.
+static u64 pairsSet(u64 x) {
+    x = (x | x >> 1) & 0x5555555555555555u;                         // 0 or 1 a pair
+    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u); // 0 to 2 a nibble
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;                       // 0 to 4 a byte
+    return (x * kEachByte) >> 56; // the bytes summed in the top one
+}
+
+// Whether every id of the sets is a node of the tree, as a strict reading asks,
+// once the tree is laid out: as many entries of the layout carry a set's flag
+// as ids do in all. Two counts that vectorize, against a walk of the tree that
+// a strict run of a valid file would pay for.
+SQDIST_NOINLINE static bool setsInTree() {
+    const int32_t* const word = levelW[0];
+    int32_t inTree = 0;
+    for (int32_t at = 0; at <= ne; ++at) inTree += (word[at] & (kInP | kInQ)) != 0;
+    u64 flagged = 0;
+    static_assert(kSetBytes % sizeof(u64) == 0, "the flags are read a word at a time");
+    for (size_t b = 0; b < kSetBytes; b += sizeof(u64)) {
+        u64 flags; // two bits an id: either set means the id is in a set
+        memcpy(&flags, inSets + b, sizeof flags);
+        flagged += pairsSet(flags);
+    }
+    return static_cast<u64>(inTree) == flagged;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Centroid decomposition.
 //
@@ -2573,34 +2610,6 @@ static void restart() {
     tablesDirty = true; // by the careful reader now
 }
 
-// How many of the 32 bit pairs of x have a bit set. Summed in the word itself
-// (pairs, then nibbles, then bytes, then one multiply): std::popcount on the
-// x86-64 baseline calls libgcc, whose shared library every run would then load.
-static u64 pairsSet(u64 x) {
-    x = (x | x >> 1) & 0x5555555555555555u;                         // 0 or 1 a pair
-    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u); // 0 to 2 a nibble
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;                       // 0 to 4 a byte
-    return (x * kEachByte) >> 56; // the bytes summed in the top one
-}
-
-// Whether every id of the sets is a node of the tree, as a strict reading asks,
-// once the tree is laid out: as many entries of the layout carry a set's flag
-// as ids do in all. Two counts that vectorize, against a walk of the tree that
-// a strict run of a valid file would pay for.
-SQDIST_NOINLINE static bool setsInTree() {
-    const int32_t* const word = levelW[0];
-    int32_t inTree = 0;
-    for (int32_t at = 0; at <= ne; ++at) inTree += (word[at] & (kInP | kInQ)) != 0;
-    u64 flagged = 0;
-    static_assert(kSetBytes % sizeof(u64) == 0, "the flags are read a word at a time");
-    for (size_t b = 0; b < kSetBytes; b += sizeof(u64)) {
-        u64 flags; // two bits an id: either set means the id is in a set
-        memcpy(&flags, inSets + b, sizeof flags);
-        flagged += pairsSet(flags);
-    }
-    return static_cast<u64>(inTree) == flagged;
-}
-
 // The set-up before the first file: the arena's regions handed to the tables
 // that take them over phase by phase (see Storage).
 static void setUpArena() {
@@ -2638,10 +2647,14 @@ static void chooseCopies() {
     }
 }
 
+// Where the path to answer comes from: an operand (or a list), or nowhere, so
+// that .2.in is read.
+enum class Operand { kGiven, kNone };
+
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is named in its line.
-static bool answer(const char* path, bool named) {
+static bool answer(const char* path, bool named, Operand operand) {
     forgetReading();
     tablesDirty = true;
     inputPath = path;
@@ -2658,7 +2671,7 @@ static bool answer(const char* path, bool named) {
     if (!openInput()) {
         const int error = errno;
         // Without an operand a pipe into sqdist is not read: say how it would be.
-        if (error == ENOENT && path == kInput && stdinIsPipe())
+        if (error == ENOENT && operand == Operand::kNone && stdinIsPipe())
             die(inputName, "cannot open: %s (standard input is a pipe: name it as - to read it)",
                 strerror(error));
         die(inputName, error == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(error));
@@ -2674,7 +2687,7 @@ static bool answer(const char* path, bool named) {
     if (!fast) {
         if (rereadable) restart();
         readCarefully();
-        if (kCheckFastPath && rereadable && !keepExplained() && longestToken <= kPromisedToken)
+        if (kCheckFastPath && fastReaderPromised())
             die(inputName, "internal: the fast reader gave up on a valid file");
         peel(); // a tree now: the careful reader has rejected anything else
         layOut();
@@ -2736,7 +2749,7 @@ static bool answerList(bool named) {
             report(where, "'-' names standard input, which holds this list");
             ok = false;
         } else {
-            ok = answer(listName, named) && ok;
+            ok = answer(listName, named, Operand::kGiven) && ok;
         }
         if (c == EOF) break;
     }
@@ -2761,8 +2774,8 @@ int main(int argc, char** argv) {
     setUpArena();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
-    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named);
-    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named) || failed;
+    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named, Operand::kNone);
+    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named, Operand::kGiven) || failed;
     if (files0From != nullptr) failed = !answerList(named) || failed;
     return failed ? 1 : 0;
 }
