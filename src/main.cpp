@@ -2587,27 +2587,43 @@ static int takeArguments(int argc, char** argv) {
 // The reset between files. Each section forgets what a file left in it with a
 // reset of its own, beside its state: so nothing of one file reaches the next,
 // and the careful reader, when the fast one gives up, starts on a clean slate
-// at the input's start.
+// at the input's start. State is cleared in one of five ways, each by what
+// reads it next and when:
+//   forgetReading: every reader's scalars and the test case (the forget*
+//     functions), and the node words and set flags, which the readers add to
+//     (clearTables, only once a reading has filled them): before every
+//     reading, at each file's start and when the careful reader takes over;
+//   closeInput: the input's handle and whatever kept it, once a file is read
+//     or has failed;
+//   the end of countPairs: the running totals, after every centroid, so that
+//     one set of them serves every centroid;
+//   aimAt: the level pointers, at every step, since the steps nested below it
+//     aim them at their own levels;
+//   memset(up): the careful reader's forest, as that reader starts, since its
+//     table is the one the order and the chain were written in.
+// The tables a phase writes whole before it reads them (the order, the levels,
+// the chain, the prefix sums) need none.
 
 // Whether the node words and the set flags may hold something: every reading
 // fills them, and the decomposition uses the node words' region for its odd
 // levels. At load they are zeros, so that a single file pays for no clearing.
 static bool tablesDirty;
 
+// Sets every reader and the test case back for a reading from the input's
+// start, which then fills the tables.
 static void forgetReading() {
     forgetBuffer();
     forgetCarefulReader();
     forgetFastReader();
     forgetTestCase();
     if (tablesDirty) clearTables();
-    tablesDirty = false;
+    tablesDirty = true;
 }
 
 // For the careful reader to start afresh where the fast one gave up.
 static void restart() {
     if (!rewindInput()) die(inputName, "cannot read: %s", strerror(errno));
     forgetReading();
-    tablesDirty = true; // by the careful reader now
 }
 
 // The set-up before the first file: the arena's regions handed to the tables
@@ -2656,7 +2672,6 @@ enum class Operand { kGiven, kNone };
 // `named`: the file is named in its line.
 static bool answer(const char* path, bool named, Operand operand) {
     forgetReading();
-    tablesDirty = true;
     inputPath = path;
     fromStdin = strcmp(path, "-") == 0;
     nameInput(path);
