@@ -2395,9 +2395,10 @@ SQDIST_INLINE static void solve(int32_t r, int32_t s, int32_t level) {
         ans += smallPairs(levelSz[level & 1], levelW[level & 1], r, s);
 }
 
-// Takes each branch, the next level's entries r .. end - 1, in turn.
-SQDIST_INLINE static void descend(int32_t r, int32_t end, int32_t level) {
-    const int32_t* const size = levelSz[~level & 1];
+// Takes each branch, the next level's entries r .. end - 1, in turn, their
+// sizes in `size`, the next level's table: passed by the step that wrote it,
+// since the steps below aim nsz at their own next levels.
+SQDIST_INLINE static void descend(const int32_t* size, int32_t r, int32_t end, int32_t level) {
     for (int32_t g = r; g < end;) {
         const int32_t branch = size[g]; // read before the step below writes over it
         solve(g, branch, level + 1);
@@ -2415,7 +2416,7 @@ SQDIST_INLINE static void dnc(int32_t r, int32_t level) {
     const int32_t aboveEnd = copyAbove(r, s, c);
     const int32_t end = copy(c + 1, c + sz[c], -((w[c] >> kDepthShift) + 1), aboveEnd);
     countPairs(c, r, aboveEnd, end);
-    descend(r, end, level);
+    descend(nsz, r, end, level);
 }
 
 // The copies of dnc, with everything it inlines (the copies, the counting and
