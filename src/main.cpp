@@ -2531,13 +2531,23 @@ static const char* files0From; // --files0-from's F, or null
 
 // Answers --help and --version, or fails on a word it does not understand;
 // leaves the files to answer in argv[1 ..] and returns how many there are.
+// The words that must be the only argument, and the text each prints.
+struct AloneWord {
+    const char* word;
+    const char* text;
+};
+constexpr AloneWord kAloneWords[] = {{"--help", kUsage}, {"-h", kUsage}, {"--version", kVersion}};
+
+// The text of a word that must stand alone, or null for any other word.
+static const char* aloneText(const char* word) {
+    for (const AloneWord& alone : kAloneWords)
+        if (strcmp(word, alone.word) == 0) return alone.text;
+    return nullptr;
+}
+
 static int takeArguments(int argc, char** argv) {
-    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-        print(kUsage);
-        exit(0);
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        print(kVersion);
+    if (argc == 2 && aloneText(argv[1]) != nullptr) {
+        print(aloneText(argv[1]));
         exit(0);
     }
     constexpr char kFiles0From[] = "--files0-from";
@@ -2546,15 +2556,20 @@ static int takeArguments(int argc, char** argv) {
     bool options = true, stdinOperand = false;
     for (int i = 1; i < argc; ++i) {
         const char* const word = argv[i];
-        if (options && strcmp(word, "--") == 0) {
+        // An operand: any word after "--", "-" (standard input), or one not
+        // starting with '-'.
+        if (!options || word[0] != '-' || word[1] == 0) {
+            stdinOperand = stdinOperand || strcmp(word, "-") == 0;
+            argv[++files] = argv[i];
+        } else if (strcmp(word, "--") == 0) {
             options = false;
-        } else if (options && (strcmp(word, "-H") == 0 || strcmp(word, "--with-filename") == 0)) {
+        } else if (strcmp(word, "-H") == 0 || strcmp(word, "--with-filename") == 0) {
             names = Names::kAlways;
-        } else if (options && strcmp(word, "--no-filename") == 0) {
+        } else if (strcmp(word, "--no-filename") == 0) {
             names = Names::kNever;
-        } else if (options && strcmp(word, "--strict") == 0) {
+        } else if (strcmp(word, "--strict") == 0) {
             strict = true;
-        } else if (options && strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
+        } else if (strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
                    (word[kFiles0FromLength] == '=' || word[kFiles0FromLength] == 0)) {
             // One list a run: keeping the last would drop the names of the first
             // without a word, fewer files answered than were asked for.
@@ -2566,14 +2581,10 @@ static int takeArguments(int argc, char** argv) {
             } else {
                 usageError("option", word, " needs a file of names");
             }
-        } else if (options && word[0] == '-' && word[1] != 0) {
-            const bool alone = strcmp(word, "--help") == 0 || strcmp(word, "-h") == 0 ||
-                               strcmp(word, "--version") == 0;
+        } else {
+            const bool alone = aloneText(word) != nullptr;
             usageError(alone ? "option" : "unknown option", word,
                        alone ? " must be the only argument" : "");
-        } else {
-            stdinOperand = stdinOperand || strcmp(word, "-") == 0;
-            argv[++files] = argv[i];
         }
     }
     if (files0From != nullptr && strcmp(files0From, "-") == 0 && stdinOperand)
