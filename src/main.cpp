@@ -52,8 +52,8 @@
 // Printing: the sum reduced modulo |mod|, once (printAnswer).
 // The command line: the options (takeArguments).
 // The reset between files (forgetReading), the set-up before the first
-//   (setUpArena, the copies for this CPU in chooseCopies), then answer for
-//   each file, from the operands or a list (answerList), and main.
+//   (setUp: the arena, the copies for this CPU), then answer for each file,
+//   from the operands or a list (answerList), and main.
 
 // Files past 2 GiB open and seek on 32-bit targets too.
 #define _FILE_OFFSET_BITS 64
@@ -2679,6 +2679,17 @@ static void chooseCopies() {
 // that .2.in is read.
 enum class Operand { kGiven, kNone };
 
+// The set-up before the first file, the one call for main and for a test or
+// fuzz program that includes this file (see SQDIST_NO_MAIN).
+static void setUp() {
+    chooseCopies();
+    // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
+    if (kCheckFastPath && SQDIST_COMPILER_FINDS_AVX2() &&
+        (readFast != readFastAvx2 || decompose != dncAvx2))
+        die("internal", "the baseline copies run on a CPU with AVX2");
+    setUpArena();
+}
+
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is named in its line.
@@ -2789,16 +2800,11 @@ static bool answerList(bool named) {
 }
 
 // SQDIST_NO_MAIN leaves main out, for a test or fuzz program that includes
-// this file and calls answer itself, after chooseCopies and setUpArena.
+// this file and calls answer itself, after setUp.
 #ifndef SQDIST_NO_MAIN
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
-    chooseCopies();
-    // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
-    if (kCheckFastPath && SQDIST_COMPILER_FINDS_AVX2() &&
-        (readFast != readFastAvx2 || decompose != dncAvx2))
-        die("internal", "the baseline copies run on a CPU with AVX2");
-    setUpArena();
+    setUp();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
     bool failed = files == 0 && files0From == nullptr && !answer(kInput, named, Operand::kNone);

@@ -212,8 +212,7 @@ void initialize(int argc, char** argv) {
         files.rlim_cur = kDescriptors;
         if (setrlimit(RLIMIT_NOFILE, &files) != 0) failed("setrlimit");
     }
-    chooseCopies();
-    setUpArena();
+    setUp();
 }
 
 // Nothing may carry over from one file to the next. The check of every input against the
