@@ -133,7 +133,8 @@
 #else
 #define SQDIST_CPU_HAS_AVX2() SQDIST_COMPILER_FINDS_AVX2()
 #endif
-// The compiler's own test, which the check build holds the choice to.
+// The compiler's own test of the same features, against which the check build
+// holds the choice (see setUp).
 #define SQDIST_COMPILER_FINDS_AVX2()                                                               \
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
      __builtin_cpu_supports("bmi2"))
