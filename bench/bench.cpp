@@ -79,6 +79,9 @@
 #ifndef BENCH_DATA_DIR
 #define BENCH_DATA_DIR "bench-data"
 #endif
+#ifndef YARDSTICK_BUILD
+#define YARDSTICK_BUILD "yardstick"
+#endif
 
 namespace {
 
@@ -139,6 +142,7 @@ struct ShapeCase {
     Grower grow = nullptr; // grows the tree instead of treegen (`shape` is then unused)
     Spelling spelling = Spelling::Plain;
     long long mod = kMod;
+    double density = 1; // below 1: P and Q each take every node with this chance, apart
 };
 
 constexpr long long kMod19 = 2305843009213693951; // 2^61 - 1, 19 digits
@@ -174,6 +178,9 @@ const ShapeCase kCases[] = {
     {"crlf", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::Crlf},
     {"plus-signs", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::PlusSigns},
     {"leading-zeros", Shape::Random, false, true, 0x5eed0002, kN, nullptr, Spelling::LeadingZeros},
+    // A random tree of its own with sparse sets: P and Q each hold some 1% of the nodes.
+    {"sparse-1pct", Shape::Random, false, true, 0x5eed000f, kN, nullptr, Spelling::Plain, kMod,
+     0.01},
 };
 
 // The pipe rows: a shape's file as `cat .2.in | sqdist -` hands it over, timed against the same
@@ -238,6 +245,11 @@ treegen::Case makeCase(const ShapeCase& sc) {
         sc.orderedIds ? treegen::orderedIds(sc.n) : treegen::randomIds(sc.n, 0, rng);
     treegen::relabel(c.edges, ids);
     if (sc.scramble) treegen::scramble(c.edges, rng);
+    if (sc.density < 1) {
+        c.P = treegen::subset(ids, sc.density, rng);
+        c.Q = treegen::subset(ids, sc.density, rng);
+        return c;
+    }
     c.P = ids;
     c.Q = std::move(ids);
     return c;
@@ -271,7 +283,7 @@ std::string spell(const std::string& plain, Spelling spelling) {
 // Closed forms for the two shapes that have an obvious one, with P = Q = all n nodes: a check of
 // the oracle as much as of sqdist. Empty when there is none.
 std::string expectedAnswer(const ShapeCase& sc) {
-    if (sc.grow) return {};
+    if (sc.grow || sc.density < 1) return {};
     const Shape s = sc.shape;
     const __int128 n = sc.n;
     __int128 v;
@@ -370,10 +382,12 @@ double nowMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Runs exe with `args` in cwd and keeps the first outCap bytes of its stdout. Its stdin is
-// /dev/null, or the descriptor `in` when one is given (the read end of a pipe rows' pipe).
+// Runs exe with `args` in cwd and keeps the first outCap bytes of its stdout (and of its stderr
+// in the same string, with withStderr). Its stdin is /dev/null, or the descriptor `in` when one
+// is given (the read end of a pipe rows' pipe).
 Run runOnce(const std::string& exe, const std::string& cwd, int cpu,
-            const std::vector<std::string>& args = {}, size_t outCap = 4096, int in = -1) {
+            const std::vector<std::string>& args = {}, size_t outCap = 4096, int in = -1,
+            bool withStderr = false) {
     Run r;
     // Built before the fork: the child may not allocate.
     std::vector<char*> argv;
@@ -406,6 +420,7 @@ Run runOnce(const std::string& exe, const std::string& cwd, int cpu,
             if (devnull >= 0) dup2(devnull, 0);
         }
         dup2(fds[1], 1);
+        if (withStderr) dup2(fds[1], 2);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         execv(exe.c_str(), argv.data());
         _exit(127);
@@ -523,6 +538,14 @@ struct Options {
     std::string sqdist = SQDIST_PATH;
     std::string baseline = BASELINE_PATH;
     std::string yardstick; // none unless given
+    std::string trueExe = "/bin/true";
+    std::string yardstickDir;                     // floor.c and treefloor.c; none unless given
+    std::string yardstickBuild = YARDSTICK_BUILD; // where they are built
+    std::string cc = "gcc";
+    bool callgrind = true;
+    // Filled in by main: the yardsticks as built, timed and for callgrind (which cannot run
+    // every instruction -march=native may choose), and valgrind; empty when there is none.
+    std::string floorExe, treefloorExe, floorCg, treefloorCg, valgrind;
     std::vector<std::string> only;
     bool help = false;
 };
@@ -533,7 +556,8 @@ void usage(FILE* to, const char* argv0) {
         to,
         "usage: %s [--pairs N] [--warmups N] [--batch-rounds N] [--cpu K] [--dir DIR]\n"
         "          [--shape NAME]... [--raw] [--sqdist PATH] [--baseline PATH]\n"
-        "          [--yardstick PATH] [-h | --help]\n"
+        "          [--yardstick PATH] [--yardstick-dir DIR] [--yardstick-build DIR]\n"
+        "          [--cc CC] [--true PATH] [--no-callgrind] [-h | --help]\n"
         "  --pairs N          timed rounds per shape (default 31): a baseline/sqdist pair,\n"
         "                     or a triple with --yardstick\n"
         "  --warmups N        untimed runs of each program per shape first (default 3);\n"
@@ -574,8 +598,15 @@ void usage(FILE* to, const char* argv0) {
                  "  --yardstick PATH   also time this program in every round (a read-only pass\n"
                  "                     from outside the project, say), and show sqdist's ratio to\n"
                  "                     it and the baseline's\n"
+                 "  --yardstick-dir DIR  build DIR/floor.c and DIR/treefloor.c (CC -O2\n"
+                 "                     -march=native) and time them in every round too; their\n"
+                 "                     columns are skipped, with a line, without it\n"
+                 "  --yardstick-build DIR  where to build them (default %s)\n"
+                 "  --cc CC            the C compiler for them (default gcc)\n"
+                 "  --true PATH        the empty process timed in every round (default /bin/true)\n"
+                 "  --no-callgrind     count no instructions, even when valgrind is installed\n"
                  "  -h, --help         print this and exit\n",
-                 SQDIST_PATH, BASELINE_PATH);
+                 SQDIST_PATH, BASELINE_PATH, YARDSTICK_BUILD);
 }
 
 bool parseInt(const char* s, int lo, int& out) {
@@ -616,6 +647,20 @@ bool parseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--yardstick") {
             if (!(v = value()) || !*v) return false;
             o.yardstick = v;
+        } else if (a == "--yardstick-dir") {
+            if (!(v = value()) || !*v) return false;
+            o.yardstickDir = v;
+        } else if (a == "--yardstick-build") {
+            if (!(v = value()) || !*v) return false;
+            o.yardstickBuild = v;
+        } else if (a == "--cc") {
+            if (!(v = value()) || !*v) return false;
+            o.cc = v;
+        } else if (a == "--true") {
+            if (!(v = value()) || !*v) return false;
+            o.trueExe = v;
+        } else if (a == "--no-callgrind") {
+            o.callgrind = false;
         } else if (a == "--shape") {
             if (!(v = value())) return false;
             o.only.emplace_back(v);
@@ -634,17 +679,27 @@ struct Row {
     double yardstickRatio; // sqdist / yardstick
     double baselineToYardstick;
     double sqdistMiB, baselineMiB;
+    // The in-process cost: medians over the rounds of a program's ms minus /bin/true's ms in the
+    // same round; the yardsticks' are 0 when they did not run.
+    double trueMs, sqAbove, baseAbove, floorAbove, treefloorAbove;
+    // Instructions by callgrind; -1 when not counted, and why in irWhy.
+    long long sqIr = -1, floorIr = -1, treefloorIr = -1;
+    std::string irWhy;
     std::string answer;
     std::string verdict; // "ok: ..." naming what the answer matched, or "FAIL ..." and why
 };
 
-// Checks one run; on failure says why in `why` (the first failure of a program wins).
-void check(const Run& r, const char* who, std::string& firstOut, std::string& why) {
+// Checks one run; on failure says why in `why` (the first failure of a program wins). A silent
+// program must exit 0 and print nothing.
+void check(const Run& r, const char* who, std::string& firstOut, std::string& why,
+           bool silent = false) {
     if (!why.empty()) return;
     if (!r.launched) {
         why = std::string(who) + ": could not launch";
     } else if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
         why = std::string(who) + ": " + describeStatus(r.status);
+    } else if (silent) {
+        if (!r.out.empty()) why = std::string(who) + ": printed \"" + printable(r.out) + "\"";
     } else if (!isSingleLine(r.out)) {
         why = std::string(who) + ": output is not one line: \"" + printable(r.out) + "\"";
     } else if (firstOut.empty()) {
@@ -657,45 +712,152 @@ void check(const Run& r, const char* who, std::string& firstOut, std::string& wh
 
 // One program of a round and what its runs on one shape gave.
 struct Timed {
-    Timed(const char* w, const std::string* e) : who(w), exe(e) {}
+    Timed(const char* w, const std::string* e, bool s = false) : who(w), exe(e), silent(s) {}
     const char* who;
     const std::string* exe;
+    bool silent; // prints nothing (/bin/true): only its exit status is checked
     std::string firstOut, why;
     std::vector<double> ms;
     long maxrssKiB = 0;
 };
 
+// The full path of an executable named `name` on PATH; empty when there is none.
+std::string findOnPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t pos = 0; pos <= dirs.size();) {
+        size_t end = dirs.find(':', pos);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = end > pos ? dirs.substr(pos, end - pos) : ".";
+        const std::string exe = dir + "/" + name;
+        if (access(exe.c_str(), X_OK) == 0) return exe;
+        pos = end + 1;
+    }
+    return {};
+}
+
+// Runs args (args[0] looked up on PATH) with stdin on /dev/null, and waits for it; true when it
+// exited 0. Its stdout and stderr are this process's.
+bool runCommand(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) dup2(devnull, 0);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Builds floor.c and treefloor.c from the yardstick directory into o.yardstickBuild, as their
+// README says (CC -O2 -march=native), and prints the commands; false when one fails.
+bool buildYardsticks(Options& o, const char* march, std::string& floorExe,
+                     std::string& treefloorExe) {
+    if (!makeDir(o.yardstickBuild)) {
+        std::perror(o.yardstickBuild.c_str());
+        return false;
+    }
+    const std::string suffix = std::strcmp(march, "native") == 0 ? "" : std::string("-") + march;
+    for (const char* name : {"floor", "treefloor"}) {
+        const std::string exe = o.yardstickBuild + "/" + name + suffix;
+        const std::vector<std::string> cmd = {o.cc, "-O2", std::string("-march=") + march,
+                                              "-o", exe,   o.yardstickDir + "/" + name + ".c"};
+        std::printf("  build:   ");
+        for (const std::string& a : cmd) std::printf(" %s", a.c_str());
+        std::printf("\n");
+        if (!runCommand(cmd)) {
+            std::fprintf(stderr, "could not build %s\n", exe.c_str());
+            return false;
+        }
+        (std::strcmp(name, "floor") == 0 ? floorExe : treefloorExe) = exe;
+    }
+    return true;
+}
+
+// The instructions that exe executes in cwd, by callgrind; -1, and why in `why`, when valgrind
+// did not run it to a clean exit.
+long long callgrindCount(const Options& o, const std::string& exe, const std::string& cwd,
+                         std::string& why) {
+    const Run r =
+        runOnce(o.valgrind, cwd, -1, {"--tool=callgrind", "--callgrind-out-file=/dev/null", exe},
+                1 << 16, -1, true);
+    if (!r.launched) {
+        why = "valgrind could not launch";
+        return -1;
+    }
+    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) {
+        why = "callgrind on " + exe + ": " + describeStatus(r.status);
+        return -1;
+    }
+    const size_t at = r.out.find("Collected : ");
+    if (at == std::string::npos) {
+        why = "callgrind on " + exe + " printed no count";
+        return -1;
+    }
+    return std::atoll(r.out.c_str() + at + std::strlen("Collected : "));
+}
+
 Row benchShape(const ShapeCase& sc, const Options& o) {
     const std::string cwd = o.dir + "/" + sc.label;
+    const bool floors = !o.floorExe.empty();
     std::vector<Timed> progs = {{"baseline", &o.baseline}, {"sqdist", &o.sqdist}};
     if (!o.yardstick.empty()) progs.emplace_back("yardstick", &o.yardstick);
+    const size_t yardAt = progs.size() - 1; // meaningful only with the yardstick
+    progs.emplace_back("/bin/true", &o.trueExe, true);
+    const size_t trueAt = progs.size() - 1;
+    if (floors) {
+        progs.emplace_back("floor", &o.floorExe);
+        progs.emplace_back("treefloor", &o.treefloorExe);
+    }
     Timed& base = progs[0];
     Timed& sq = progs[1];
+    const bool yard = !o.yardstick.empty();
 
     for (int i = 0; i < o.warmups; ++i)
-        for (Timed& t : progs) check(runOnce(*t.exe, cwd, o.cpu), t.who, t.firstOut, t.why);
+        for (Timed& t : progs)
+            check(runOnce(*t.exe, cwd, o.cpu), t.who, t.firstOut, t.why, t.silent);
 
     // Each round runs every program once, back to back; the round's first program moves on by
     // one each round, so that none always runs first (or last) on a machine warmed by the others.
     std::vector<double> ratios, yardRatios, baseYardRatios;
+    std::vector<double> sqAbove, baseAbove, floorAbove, treefloorAbove;
     const size_t count = progs.size();
     for (int i = 0; i < o.pairs; ++i) {
         for (size_t k = 0; k < count; ++k) {
             Timed& t = progs[(static_cast<size_t>(i) + k) % count];
             const Run r = runOnce(*t.exe, cwd, o.cpu);
-            check(r, t.who, t.firstOut, t.why);
+            check(r, t.who, t.firstOut, t.why, t.silent);
             t.ms.push_back(r.ms);
             t.maxrssKiB = std::max(t.maxrssKiB, r.maxrssKiB);
         }
         ratios.push_back(sq.ms.back() / base.ms.back());
-        if (count > 2) {
-            yardRatios.push_back(sq.ms.back() / progs[2].ms.back());
-            baseYardRatios.push_back(base.ms.back() / progs[2].ms.back());
+        if (yard) {
+            yardRatios.push_back(sq.ms.back() / progs[yardAt].ms.back());
+            baseYardRatios.push_back(base.ms.back() / progs[yardAt].ms.back());
+        }
+        const double empty = progs[trueAt].ms.back();
+        sqAbove.push_back(sq.ms.back() - empty);
+        baseAbove.push_back(base.ms.back() - empty);
+        if (floors) {
+            floorAbove.push_back(progs[trueAt + 1].ms.back() - empty);
+            treefloorAbove.push_back(progs[trueAt + 2].ms.back() - empty);
         }
         if (o.raw) {
             std::printf("%s round %d: sqdist %.2f ms, baseline %.2f ms", sc.label, i, sq.ms.back(),
                         base.ms.back());
-            if (count > 2) std::printf(", yardstick %.2f ms", progs[2].ms.back());
+            if (yard) std::printf(", yardstick %.2f ms", progs[yardAt].ms.back());
+            std::printf(", /bin/true %.2f ms", empty);
+            if (floors)
+                std::printf(", floor %.2f ms, treefloor %.2f ms", progs[trueAt + 1].ms.back(),
+                            progs[trueAt + 2].ms.back());
             std::printf("\n");
         }
     }
@@ -705,20 +867,33 @@ Row benchShape(const ShapeCase& sc, const Options& o) {
     row.sqdistMs = median(sq.ms);
     row.baselineMs = median(base.ms);
     row.ratio = median(ratios);
-    if (count > 2) {
-        row.yardstickMs = median(progs[2].ms);
+    if (yard) {
+        row.yardstickMs = median(progs[yardAt].ms);
         row.yardstickRatio = median(yardRatios);
         row.baselineToYardstick = median(baseYardRatios);
     }
+    row.trueMs = median(progs[trueAt].ms);
+    row.sqAbove = median(sqAbove);
+    row.baseAbove = median(baseAbove);
+    row.floorAbove = median(floorAbove);
+    row.treefloorAbove = median(treefloorAbove);
     row.sqdistMiB = static_cast<double>(sq.maxrssKiB) / 1024;
     row.baselineMiB = static_cast<double>(base.maxrssKiB) / 1024;
     if (!sq.firstOut.empty()) row.answer = sq.firstOut.substr(0, sq.firstOut.size() - 1);
 
+    if (!o.valgrind.empty()) {
+        row.sqIr = callgrindCount(o, o.sqdist, cwd, row.irWhy);
+        if (floors && row.irWhy.empty()) row.floorIr = callgrindCount(o, o.floorCg, cwd, row.irWhy);
+        if (floors && row.irWhy.empty())
+            row.treefloorIr = callgrindCount(o, o.treefloorCg, cwd, row.irWhy);
+    }
+
     const std::string want = readLine(cwd + "/expected");
     const std::string closed = expectedAnswer(sc);
-    std::string why;
-    for (const Timed* t : {&sq, &base, count > 2 ? &progs[2] : &base})
-        if (why.empty()) why = t->why;
+    std::string why = sq.why;
+    for (const Timed& t : progs)
+        if (why.empty()) why = t.why;
+    if (why.empty() && !row.irWhy.empty()) why = row.irWhy;
     if (!why.empty()) {
         row.verdict = "FAIL " + why;
     } else if (want.empty()) {
@@ -1034,6 +1209,7 @@ bool runPipes(const std::vector<const PipeCase*>& pipes, const Options& o, bool 
 
 // Times every selected shape and prints the table and the verdicts; true when all are ok.
 bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, bool yard) {
+    const bool floors = !o.floorExe.empty();
     std::vector<Row> rows;
     for (const ShapeCase* sc : cases) rows.push_back(benchShape(*sc, o));
 
@@ -1051,6 +1227,65 @@ bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, boo
         if (yard)
             std::printf(" %12.2f | %7.2f | %9.2f |", r.yardstickMs, r.yardstickRatio,
                         r.baselineToYardstick);
+        std::printf("\n");
+    }
+    std::printf("\nin-process cost: each program's wall clock above that of %s in the same round "
+                "(median over the rounds of the difference); /floor, /tfloor = the quotient of two "
+                "such medians, sqdist's over floor's and over treefloor's; base/floor = the "
+                "baseline's over floor's (above 1: the baseline is slower than floor.c, and "
+                "flatters sqdist)",
+                o.trueExe.c_str());
+    if (!o.valgrind.empty())
+        std::printf("; Ir = instructions executed, by callgrind (%s --tool=callgrind), the "
+                    "yardsticks as built for it above; sq/tf = sqdist's Ir over treefloor's",
+                    o.valgrind.c_str());
+    std::printf("\n");
+    if (!floors)
+        std::printf("floor.c and treefloor.c: skipped, no yardstick directory given "
+                    "(--yardstick-dir DIR, or cmake -DSQDIST_YARDSTICK_DIR=DIR)\n");
+    if (o.valgrind.empty())
+        std::printf("instructions: %s\n",
+                    o.callgrind ? "valgrind not installed" : "not counted (--no-callgrind)");
+    std::printf("\n| %-19s | %7s | %12s | %10s |", "shape", "true ms", "sqdist above",
+                "base above");
+    if (floors)
+        std::printf(" %11s | %12s | %6s | %6s | %10s |", "floor above", "tfloor above", "/floor",
+                    "/tfloor", "base/floor");
+    if (!o.valgrind.empty()) {
+        std::printf(" %11s |", "sqdist Ir");
+        if (floors) std::printf(" %11s | %11s | %5s |", "floor Ir", "tfloor Ir", "sq/tf");
+    }
+    std::printf("\n|---------------------|---------|--------------|------------|");
+    if (floors) std::printf("-------------|--------------|--------|---------|------------|");
+    if (!o.valgrind.empty()) {
+        std::printf("-------------|");
+        if (floors) std::printf("-------------|-------------|-------|");
+    }
+    std::printf("\n");
+    auto ir = [](long long v) {
+        char b[32];
+        if (v < 0) return std::string("-");
+        std::snprintf(b, sizeof b, "%.1fM", static_cast<double>(v) / 1e6);
+        return std::string(b);
+    };
+    for (const Row& r : rows) {
+        std::printf("| %-19s | %7.2f | %12.2f | %10.2f |", r.label, r.trueMs, r.sqAbove,
+                    r.baseAbove);
+        if (floors)
+            std::printf(" %11.2f | %12.2f | %6.2f | %6.2f | %10.2f |", r.floorAbove,
+                        r.treefloorAbove, r.sqAbove / r.floorAbove, r.sqAbove / r.treefloorAbove,
+                        r.baseAbove / r.floorAbove);
+        if (!o.valgrind.empty()) {
+            std::printf(" %11s |", ir(r.sqIr).c_str());
+            if (floors) {
+                char q[16] = "-";
+                if (r.sqIr > 0 && r.treefloorIr > 0)
+                    std::snprintf(q, sizeof q, "%.2f",
+                                  static_cast<double>(r.sqIr) / static_cast<double>(r.treefloorIr));
+                std::printf(" %11s | %11s | %5s |", ir(r.floorIr).c_str(),
+                            ir(r.treefloorIr).c_str(), q);
+            }
+        }
         std::printf("\n");
     }
     std::printf("\nsqdist output per shape (ok: every run of every program exited 0 with one "
@@ -1140,6 +1375,7 @@ int main(int argc, char** argv) {
     std::vector<const std::string*> exes = {&o.sqdist};
     if (shapes) exes.push_back(&o.baseline);
     if (yard) exes.push_back(&o.yardstick);
+    if (shapes) exes.push_back(&o.trueExe);
     for (const std::string* exe : exes) {
         if (access(exe->c_str(), X_OK) != 0) {
             std::fprintf(stderr, "not executable: %s\n", exe->c_str());
@@ -1150,11 +1386,20 @@ int main(int argc, char** argv) {
     std::printf("sqdist:    %s\n", o.sqdist.c_str());
     if (shapes) std::printf("baseline:  %s\n", o.baseline.c_str());
     if (yard) std::printf("yardstick: %s\n", o.yardstick.c_str());
+    if (shapes) std::printf("empty:     %s\n", o.trueExe.c_str());
+    if (shapes && !o.yardstickDir.empty()) {
+        std::printf("floors:    floor.c and treefloor.c from %s, built into %s\n",
+                    o.yardstickDir.c_str(), o.yardstickBuild.c_str());
+        if (!buildYardsticks(o, "native", o.floorExe, o.treefloorExe)) return 2;
+        o.floorCg = o.floorExe;
+        o.treefloorCg = o.treefloorExe;
+    }
+    if (shapes && o.callgrind) o.valgrind = findOnPath("valgrind");
     if (shapes || pipes)
-        std::printf(
-            "inputs:    %s/<shape>/.2.in (n = %d unless the name says, P = Q = all nodes, mod = "
-            "%lld unless the name says)\n",
-            o.dir.c_str(), kN, kMod);
+        std::printf("inputs:    %s/<shape>/.2.in (n = %d unless the name says, P = Q = all nodes "
+                    "unless the name says, mod = "
+                    "%lld unless the name says)\n",
+                    o.dir.c_str(), kN, kMod);
     if (batch)
         std::printf("batch:     %s/%s/f0000.in ... f%04d.in (n = %d random trees, ids spread over "
                     "0..%d, P and Q each all nodes or a random subset, a 10-digit mod each), the "
@@ -1164,17 +1409,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
         return 1;
     }
+    // valgrind may not run every instruction that -march=native picks (AVX-512): then the
+    // yardsticks are counted in a build for x86-64-v3 (AVX2), which it runs.
+    if (shapes && !o.valgrind.empty() && !o.floorExe.empty()) {
+        std::string why;
+        if (callgrindCount(o, o.floorExe, o.dir + "/" + cases[0]->label, why) < 0) {
+            std::printf("  (%s; the yardsticks are counted in a build for x86-64-v3)\n",
+                        why.c_str());
+            if (!buildYardsticks(o, "x86-64-v3", o.floorCg, o.treefloorCg)) return 2;
+        }
+    }
     const std::string pinned = o.cpu >= 0 ? ", pinned to CPU " + std::to_string(o.cpu) : "";
     if (shapes) {
-        std::printf("%d warm-ups each, then %d %s per shape, the order rotated each time%s; "
-                    "times are medians of wall clock fork..wait4\n",
-                    o.warmups, o.pairs,
-                    yard ? "rounds of baseline, sqdist and yardstick" : "baseline/sqdist pairs",
-                    pinned.c_str());
-        std::printf("ratio = median over the %s of sqdist ms / baseline ms in the same %s (not "
-                    "the quotient of the two median columns); peak RSS = max ru_maxrss over the "
-                    "timed runs\n",
-                    yard ? "rounds" : "pairs", yard ? "round" : "pair");
+        std::string who = yard ? "baseline, sqdist, yardstick" : "baseline, sqdist";
+        who += !o.floorExe.empty() ? ", /bin/true, floor and treefloor" : " and /bin/true";
+        std::printf("%d warm-ups each, then %d rounds of %s per shape, the order rotated each "
+                    "time%s; times are medians of wall clock fork..wait4\n",
+                    o.warmups, o.pairs, who.c_str(), pinned.c_str());
+        std::printf("ratio = median over the rounds of sqdist ms / baseline ms in the same round "
+                    "(not the quotient of the two median columns); peak RSS = max ru_maxrss over "
+                    "the timed runs\n");
         if (yard)
             std::printf("vs yard = the same for sqdist ms / yardstick ms, base/yard for baseline "
                         "ms / yardstick ms (above 1: the baseline is slower than the yardstick, "
