@@ -682,6 +682,7 @@ struct Row {
     // The in-process cost: medians over the rounds of a program's ms minus /bin/true's ms in the
     // same round; the yardsticks' are 0 when they did not run.
     double trueMs, sqAbove, baseAbove, floorAbove, treefloorAbove;
+    bool floors; // the yardsticks ran on this row
     // Instructions by callgrind; -1 when not counted, and why in irWhy.
     long long sqIr = -1, floorIr = -1, treefloorIr = -1;
     std::string irWhy;
@@ -805,9 +806,15 @@ long long callgrindCount(const Options& o, const std::string& exe, const std::st
     return std::atoll(r.out.c_str() + at + std::strlen("Collected : "));
 }
 
+// The yardsticks read only files of digits and whitespace (treefloor.c stops with SIGSEGV on a
+// byte order mark or on '+' signs), so they sit out the rows spelled otherwise.
+bool yardsticksRead(Spelling s) {
+    return s != Spelling::ByteOrderMark && s != Spelling::PlusSigns;
+}
+
 Row benchShape(const ShapeCase& sc, const Options& o) {
     const std::string cwd = o.dir + "/" + sc.label;
-    const bool floors = !o.floorExe.empty();
+    const bool floors = !o.floorExe.empty() && yardsticksRead(sc.spelling);
     std::vector<Timed> progs = {{"baseline", &o.baseline}, {"sqdist", &o.sqdist}};
     if (!o.yardstick.empty()) progs.emplace_back("yardstick", &o.yardstick);
     const size_t yardAt = progs.size() - 1; // meaningful only with the yardstick
@@ -864,6 +871,7 @@ Row benchShape(const ShapeCase& sc, const Options& o) {
 
     Row row{};
     row.label = sc.label;
+    row.floors = floors;
     row.sqdistMs = median(sq.ms);
     row.baselineMs = median(base.ms);
     row.ratio = median(ratios);
@@ -1243,6 +1251,9 @@ bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, boo
     if (!floors)
         std::printf("floor.c and treefloor.c: skipped, no yardstick directory given "
                     "(--yardstick-dir DIR, or cmake -DSQDIST_YARDSTICK_DIR=DIR)\n");
+    else
+        std::printf("floor.c and treefloor.c read only digits and whitespace: they sit out the "
+                    "rows with a byte order mark or '+' signs (-)\n");
     if (o.valgrind.empty())
         std::printf("instructions: %s\n",
                     o.callgrind ? "valgrind not installed" : "not counted (--no-callgrind)");
@@ -1271,10 +1282,12 @@ bool runShapes(const std::vector<const ShapeCase*>& cases, const Options& o, boo
     for (const Row& r : rows) {
         std::printf("| %-19s | %7.2f | %12.2f | %10.2f |", r.label, r.trueMs, r.sqAbove,
                     r.baseAbove);
-        if (floors)
+        if (floors && r.floors)
             std::printf(" %11.2f | %12.2f | %6.2f | %6.2f | %10.2f |", r.floorAbove,
                         r.treefloorAbove, r.sqAbove / r.floorAbove, r.sqAbove / r.treefloorAbove,
                         r.baseAbove / r.floorAbove);
+        else if (floors)
+            std::printf(" %11s | %12s | %6s | %6s | %10s |", "-", "-", "-", "-", "-");
         if (!o.valgrind.empty()) {
             std::printf(" %11s |", ir(r.sqIr).c_str());
             if (floors) {
