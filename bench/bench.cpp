@@ -19,6 +19,15 @@
 // drift would move, so that quotient is not shown. The yardstick's columns are medians of
 // per-round ratios in the same way: sqdist/yardstick and baseline/yardstick.
 //
+// Every round also runs /bin/true, since on this VM a process start can cost more than all of a
+// full-size file's work; and with --yardstick-dir, floor.c and treefloor.c from there (the
+// project's measuring sticks, kept outside it), built at run time into the build directory. A
+// second table gives each program's cost above /bin/true (the median over the rounds of its time
+// minus /bin/true's in the same round), the quotients of those medians, sqdist's over floor's and
+// treefloor's and the baseline's over floor's, and, when valgrind is on PATH, the instructions
+// that callgrind counts for sqdist and the yardsticks. A difference can be near zero, so these are
+// quotients of medians, not medians of per-round quotients.
+//
 // After the shapes (or alone, with --shape batch) comes the batch: 1000 small random trees
 // (n = 1000, ids spread over 0..100009, P and Q each either every node or a random subset, a
 // 10-digit modulus of its own, seeds kBatchSeed + i), written to <dir>/batch/f0000.in ...
