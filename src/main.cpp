@@ -16,12 +16,13 @@
 //   Windows calls: each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
-//   on to the next (setUpArena); the copies for this CPU (chooseCopies).
+//   on to the next.
 // The input file and standard output: one read per 64 KiB chunk (readInput),
 //   a file read again by a seek or a pipe by a replay of what tee kept
 //   (findRereading, rewindInput), writeOutput.
 // Error reporting: one line on stderr (die); a file's fault ends that file only.
-// Reading: the two readers, and the buffer they share.
+// Reading: the two readers, the buffer they share, and how both record an
+//   edge (link) and a set id (join).
 // The careful reader: line and column of every token, the first fault named
 //   (readToken, addEdge, readCarefully). O(B), about four times the fast
 //   reader's time.
@@ -36,7 +37,8 @@
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
 //   sizes, and whether the edges form a tree); layOut writes a preorder with
-//   depths and sizes. O(n), one pass each.
+//   depths and sizes; setsInTree checks a strict reading's set ids against it.
+//   O(n), one pass each.
 // Centroid decomposition: the level tables and the centroid walk (centroid),
 //   O(size) per component, long paths crossed in jumps.
 // Pair statistics around a centroid: per branch, counts and sums of depths
@@ -49,8 +51,9 @@
 //   walk a scan of a table.
 // Printing: the sum reduced modulo |mod|, once (printAnswer).
 // The command line: the options (takeArguments).
-// The reset between files (forgetReading), then answer for each file, from
-//   the operands or a list (answerList), and main.
+// The reset between files (forgetReading), the set-up before the first
+//   (setUp: the arena, the copies for this CPU), then answer for each file,
+//   from the operands or a list (answerList), and main.
 
 // Files past 2 GiB open and seek on 32-bit targets too.
 #define _FILE_OFFSET_BITS 64
@@ -128,13 +131,24 @@
 #define SQDIST_CPU_HAS_AVX2()                                                                      \
     (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2))
 #else
-#define SQDIST_CPU_HAS_AVX2()                                                                      \
+#define SQDIST_CPU_HAS_AVX2() SQDIST_COMPILER_FINDS_AVX2()
+#endif
+// The compiler's own test of the same features, against which the check build
+// holds the choice (see setUp).
+#define SQDIST_COMPILER_FINDS_AVX2()                                                               \
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
      __builtin_cpu_supports("bmi2"))
-#endif
 #else
 #define SQDIST_AVX2_TARGET
 #define SQDIST_CPU_HAS_AVX2() false
+#define SQDIST_COMPILER_FINDS_AVX2() false
+#endif
+// The check build fails a run that should have taken a fast path and did not:
+// the fast reader on a valid file, the keeping of a stream, the AVX2 copies.
+#ifdef SQDIST_CHECK_FAST_PATH
+constexpr bool kCheckFastPath = true;
+#else
+constexpr bool kCheckFastPath = false;
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(_WIN32)
 #define SQDIST_WINDOWS 1
@@ -302,85 +316,40 @@ static int32_t* levelW[2];
 static int32_t* chain;
 static u64* prefixSums;
 
-static void setUpArena() {
-    auto* const a = reinterpret_cast<unsigned char*>(
-        (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
-#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
-    // Only advice: where transparent huge pages are off, the arena is simply
-    // faulted in ordinary pages, so the result does not matter.
-    (void)madvise(a, kHugePage, MADV_HUGEPAGE);
-#endif
-    unsigned char* const nodeR = a;
-    unsigned char* const orderR = nodeR + kNodeBytes;
-    unsigned char* const levelR = orderR + kOrderBytes;
-    unsigned char* const setsR = levelR + kLevelBytes;
-    node = reinterpret_cast<u64*>(nodeR);
-    order = up = chain = reinterpret_cast<int32_t*>(orderR);
-    prefixSums = reinterpret_cast<u64*>(orderR);
-    edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
-    levelW[0] = levelSz[0] + M;
-    levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
-    levelW[1] = levelSz[1] + M;
-    inSets = setsR;
-}
-
-// The copies for this CPU. The fast reader (readFastIn) and the decomposition
-// step (dnc) are each compiled twice, with everything they inline: for the
-// baseline and, where the CPU may have it, for AVX2 (see Portability). Each
-// copy's own calls stay in that copy, so one choice at the start of the run
-// holds for all of it.
-static bool readFastBaseline();
-SQDIST_AVX2_TARGET static bool readFastAvx2();
-static void dncBaseline(int32_t r, int32_t level);
-SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level);
-static bool (*readFast)();
-static void (*decompose)(int32_t r, int32_t level);
-
-static void chooseCopies() {
-    if (SQDIST_CPU_HAS_AVX2()) {
-        readFast = readFastAvx2, decompose = dncAvx2;
-    } else {
-        readFast = readFastBaseline, decompose = dncBaseline;
-    }
-}
-
-// Records the edge u v in the XOR-linked form that the peeling needs.
-static void link(int32_t u, int32_t v) {
-    node[u] = (node[u] ^ static_cast<u64>(v)) + kOneD;
-    node[v] = (node[v] ^ static_cast<u64>(u)) + kOneD;
-}
-
-// Records that x is in the set with the given flag.
-static void join(int32_t x, int32_t flag) {
-    inSets[x >> 2] |= static_cast<unsigned char>(flag << (2 * (x & 3)));
-}
-
 // ---------------------------------------------------------------------------------------------
 // The input file and standard output: the platform's own calls where there are
 // some, <cstdio> elsewhere. The input is read as bytes, so that a carriage
 // return or a 0x1a byte reads the same everywhere. Every call that fails sets
 // errno for the message.
 
-// The platform's calls under one set of names, so that one body serves POSIX
-// and Windows: a descriptor, its status and its kind, reads, writes and seeks.
+// The platform's calls under one set of names, so that one body of each
+// function below serves POSIX, Windows and <cstdio>: a handle, its status and
+// its kind, reads, writes and seeks, and the wait of a non-blocking one.
 // Windows opens in binary mode, so that a carriage return reaches the reader,
 // and refuses a directory with EACCES, which openFile turns into the EISDIR
-// that a read of one gives on POSIX.
+// that a read of one gives on POSIX. <cstdio> knows no kinds of file: a stream
+// that seeks to its end and back counts as a regular file, none as a FIFO.
 #if defined(SQDIST_WINDOWS)
-#define SQDIST_DESCRIPTORS 1
+using Handle = int;
 using FileStat = struct _stat64;
-constexpr int kStdin = 0, kStdout = 1;
-static void stdinAsBytes() {
-    _setmode(kStdin, _O_BINARY);
+constexpr Handle kNoFile = -1;
+static Handle stdinHandle() {
+    return 0;
 }
-static int openFile(const char* path) {
+static Handle stdoutHandle() {
+    return 1;
+}
+static void stdinAsBytes() {
+    _setmode(stdinHandle(), _O_BINARY);
+}
+static Handle openFile(const char* path) {
     const int d = _open(path, _O_RDONLY | _O_BINARY);
     FileStat st{};
     if (d < 0 && errno == EACCES && _stat64(path, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR)
         errno = EISDIR;
     return d;
 }
-static int statOf(int d, FileStat& st) {
+static int statOf(Handle d, FileStat& st) {
     return _fstat64(d, &st);
 }
 static bool isRegular(const FileStat& st) {
@@ -389,30 +358,39 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return (st.st_mode & _S_IFMT) == _S_IFIFO;
 }
-static int64_t seekTo(int d, int64_t at, int whence) {
+static int64_t seekTo(Handle d, int64_t at, int whence) {
     return _lseeki64(d, at, whence);
 }
-static std::ptrdiff_t readSome(int d, void* to, size_t want) {
+static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
     return _read(d, to, static_cast<unsigned>(want));
 }
-static bool awaitBytes(int) {
+static bool awaitBytes(Handle) {
     return false; // the CRT's reads of a pipe wait for bytes
 }
-static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
+static bool awaitStream(std::FILE*) {
+    return false; // and so do its streams' reads
+}
+static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
     return _write(d, from, static_cast<unsigned>(count));
 }
-static void closeFile(int d) {
+static void closeFile(Handle d) {
     _close(d);
 }
 #elif defined(SQDIST_POSIX)
-#define SQDIST_DESCRIPTORS 1
+using Handle = int;
 using FileStat = struct stat;
-constexpr int kStdin = STDIN_FILENO, kStdout = STDOUT_FILENO;
+constexpr Handle kNoFile = -1;
+static Handle stdinHandle() {
+    return STDIN_FILENO;
+}
+static Handle stdoutHandle() {
+    return STDOUT_FILENO;
+}
 static void stdinAsBytes() {}
-static int openFile(const char* path) {
+static Handle openFile(const char* path) {
     return open(path, O_RDONLY | O_CLOEXEC);
 }
-static int statOf(int d, FileStat& st) {
+static int statOf(Handle d, FileStat& st) {
     return fstat(d, &st);
 }
 static bool isRegular(const FileStat& st) {
@@ -421,42 +399,92 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return S_ISFIFO(st.st_mode);
 }
-static int64_t seekTo(int d, int64_t at, int whence) {
+static int64_t seekTo(Handle d, int64_t at, int whence) {
     return lseek(d, at, whence);
 }
-static std::ptrdiff_t readSome(int d, void* to, size_t want) {
+static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
     return read(d, to, want);
 }
 // Waits until d has bytes to read or has ended: a descriptor that a parent left
 // non-blocking fails a read with EAGAIN instead. False if the wait fails.
-static bool awaitBytes(int d) {
+static bool awaitBytes(Handle d) {
     pollfd ready{d, POLLIN, 0};
     return poll(&ready, 1, -1) >= 0 || errno == EINTR;
 }
-static std::ptrdiff_t writeSome(int d, const void* from, size_t count) {
+static bool awaitStream(std::FILE* stream) {
+    return awaitBytes(fileno(stream));
+}
+static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
     return write(d, from, count);
 }
-static void closeFile(int d) {
+static void closeFile(Handle d) {
     close(d);
 }
 #else
+using Handle = std::FILE*;
+struct FileStat {
+    std::FILE* stream; // <cstdio> has no status: the kind is asked of the stream itself
+};
+constexpr Handle kNoFile = nullptr;
+static Handle stdinHandle() {
+    return stdin;
+}
+static Handle stdoutHandle() {
+    return stdout;
+}
 static void stdinAsBytes() {} // <cstdio> has no way to set a stream's mode
+static Handle openFile(const char* path) {
+    return std::fopen(path, "rb");
+}
+static int statOf(Handle d, FileStat& st) {
+    st.stream = d;
+    return 0;
+}
+static bool isRegular(const FileStat& st) {
+    const long at = std::ftell(st.stream);
+    return at >= 0 && std::fseek(st.stream, 0, SEEK_END) == 0 &&
+           std::fseek(st.stream, at, SEEK_SET) == 0;
+}
+static bool isFifo(const FileStat&) {
+    return false;
+}
+// Where the stream is after the seek, as lseek answers, or -1.
+static int64_t seekTo(Handle d, int64_t at, int whence) {
+    return std::fseek(d, static_cast<long>(at), whence) == 0 ? std::ftell(d) : -1;
+}
+// The error indicator is cleared first, so that it tells of this read alone
+// and a read tried again (see readWaiting) can end.
+static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
+    std::clearerr(d);
+    const size_t got = std::fread(to, 1, want, d);
+    return got == 0 && std::ferror(d) ? -1 : static_cast<std::ptrdiff_t>(got);
+}
+static bool awaitBytes(Handle) {
+    return false; // standard C++ has no way to wait, and a stream's reads wait for bytes
+}
+static bool awaitStream(std::FILE*) {
+    return false;
+}
+// All of it, through the stream's buffer to the file, or -1.
+static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
+    const size_t wrote = std::fwrite(from, 1, count, d);
+    return wrote == count && std::fflush(d) == 0 ? static_cast<std::ptrdiff_t>(wrote) : -1;
+}
+static void closeFile(Handle d) {
+    std::fclose(d);
+}
 #endif
 
-#ifdef SQDIST_DESCRIPTORS
-static int fd = -1;
+static Handle input = kNoFile; // the input being read
 
 // One read of d: retried when a signal interrupts it or, on a non-blocking
 // descriptor, when nothing is there yet. 0 is the end of the stream.
-static std::ptrdiff_t readWaiting(int d, unsigned char* to, size_t want) {
+static std::ptrdiff_t readWaiting(Handle d, unsigned char* to, size_t want) {
     for (;;) {
         const std::ptrdiff_t got = readSome(d, to, want);
         if (got >= 0 || !(errno == EINTR || (errno == EAGAIN && awaitBytes(d)))) return got;
     }
 }
-#else
-static std::FILE* file;
-#endif
 constexpr size_t kChunk = 1 << 16; // the bytes asked for by one read
 
 // The input being read: the path as given (".2.in" without an operand), and
@@ -491,14 +519,9 @@ static void nameInput(const char* path) {
 // as a read of it would be on POSIX, where opening it succeeds: the Windows CRT
 // refuses to open one at all, with EACCES.
 static bool openInput() {
-#ifdef SQDIST_DESCRIPTORS
     if (fromStdin) stdinAsBytes();
-    fd = fromStdin ? kStdin : openFile(inputPath);
-    return fd >= 0;
-#else
-    file = fromStdin ? stdin : std::fopen(inputPath, "rb");
-    return file != nullptr;
-#endif
+    input = fromStdin ? stdinHandle() : openFile(inputPath);
+    return input != kNoFile;
 }
 
 // A pipe or a FIFO cannot be read twice, so what the fast reader takes from
@@ -554,7 +577,7 @@ static unsigned char dropped[kChunk]; // where rewindInput reads the bytes kept 
 // and every caller asks for kMinRead bytes or more, at least a packet.
 static std::ptrdiff_t readKept(unsigned char* to, size_t want) {
     const std::ptrdiff_t got =
-        readWaiting(fd, to, static_cast<size_t>(std::min<u64>(want, keptAhead)));
+        readWaiting(input, to, static_cast<size_t>(std::min<u64>(want, keptAhead)));
     if (got > 0) keptAhead -= static_cast<u64>(got);
     return got;
 }
@@ -581,12 +604,12 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
         // a length would end inside one (each write to a packet-mode pipe is a
         // slot of its own). Bytes written after the count go to later slots.
         int unread = 0;
-        if (ioctl(fd, FIONREAD, &unread) != 0) break;
+        if (ioctl(input, FIONREAD, &unread) != 0) break;
         if (unread == 0) {
             // Nothing yet: wait for bytes, or for the end, a hang-up with none left.
-            pollfd ready{fd, POLLIN, 0};
+            pollfd ready{input, POLLIN, 0};
             if (poll(&ready, 1, -1) < 0 && errno != EINTR) return -1;
-            if (ioctl(fd, FIONREAD, &unread) != 0) break;
+            if (ioctl(input, FIONREAD, &unread) != 0) break;
             if (unread == 0 && (ready.revents & POLLHUP) != 0) return 0;
             continue;
         }
@@ -595,7 +618,7 @@ static std::ptrdiff_t keepAndRead(unsigned char* to, size_t want) {
             break;
         }
         const ssize_t got =
-            tee(fd, keepEnd[keepPipes - 1][1], static_cast<size_t>(unread), SPLICE_F_NONBLOCK);
+            tee(input, keepEnd[keepPipes - 1][1], static_cast<size_t>(unread), SPLICE_F_NONBLOCK);
         if (got > 0) {
             keptBytes += static_cast<u64>(got), keptAhead = static_cast<u64>(got);
             return readKept(to, want);
@@ -621,33 +644,97 @@ static void closeKeepPipes() {
     }
     keepPipes = 0, replayAt = -1, keptBytes = 0, keptAhead = 0, keepStop = KeepStop::kNone;
 }
+
+// Whether a FIFO's bytes can be kept, as they can here; its reads then go
+// through readReplayed, and rewindInput replays them with replayKept.
+static bool keepStream() {
+    // Only a wish, as for the keeping pipes: a writer can then put more into
+    // the pipe at a time, and a tee take more.
+    (void)fcntl(input, F_SETPIPE_SZ, kKeepPipeBytes);
+    return true;
+}
+
+// Reads a kept stream: kept as it is read the first time, replayed from the
+// keeping pipes, in order, and then read on, once it has been rewound.
+static std::ptrdiff_t readReplayed(unsigned char* to, size_t want) {
+    if (replayAt < 0) return keepAndRead(to, want);
+    while (replayAt < keepPipes) {
+        const std::ptrdiff_t got = readWaiting(keepEnd[replayAt][0], to, want);
+        if (got != 0) return got;
+        ++replayAt;
+    }
+    return readWaiting(input, to, want);
+}
+
+// Sets the careful reader to replay what was kept.
+static bool replayKept() {
+    // The bytes kept ahead are in the keeping pipes and still in the stream:
+    // taken out of the stream, so that the stream goes on where the kept ones
+    // end, kChunk bytes a read, so that no read cuts a packet; a read of 0 is
+    // the stream's end.
+    for (std::ptrdiff_t got = 1; keptAhead > 0 && got != 0;)
+        if ((got = readKept(dropped, sizeof dropped)) < 0) return false;
+    // With the write ends closed, a keeping pipe reads as ended once empty.
+    for (int i = 0; i < keepPipes; ++i) closeFile(keepEnd[i][1]), keepEnd[i][1] = -1;
+    replayAt = 0;
+    return true;
+}
+
+// For the check build: whether the input explains why its keeping stopped: a
+// stream longer than kKeepBytes, or one written in pieces so small that all
+// kKeepPipes pipes, each of its full size, filled with fewer bytes. Not a pipe
+// kept at all, an end of stream taken for a failure, a pipe fewer or smaller:
+// the program's fault.
+static bool keepExplained() {
+    if (keepStop == KeepStop::kTooLong) return true;
+    if (keepStop != KeepStop::kPipesFull || keepPipes != kKeepPipes || keptBytes >= kKeepBytes)
+        return false;
+    for (int i = 0; i < keepPipes; ++i)
+        if (fcntl(keepEnd[i][0], F_GETPIPE_SZ) < kKeepPipeBytes) return false;
+    return true;
+}
+
+// For the check build: whether a pipe or FIFO is being read without being
+// kept, which leaves it to the careful reader alone: here, the program's fault.
+static bool streamNotKept() {
+    FileStat st{};
+    return statOf(input, st) == 0 && isFifo(st) && rereading != Rereading::kReplay;
+}
+#else
+// The stand-ins where no stream is kept: a FIFO goes to the careful reader
+// alone, so rereading is never kReplay and nothing is replayed.
+static bool keepStream() {
+    return false;
+}
+static std::ptrdiff_t readReplayed(unsigned char* to, size_t want) {
+    return readWaiting(input, to, want);
+}
+static bool replayKept() {
+    return false;
+}
+static void closeKeepPipes() {}
+static bool keepExplained() {
+    return false; // nothing is kept, so no keeping stopped
+}
+static bool streamNotKept() {
+    return false; // a stream cannot be kept here
+}
 #endif
 
 // Closes the input unless it is standard input, which stays open for a later
 // "-" (that then reads whatever is left of it), and whatever kept it.
 static void closeInput() {
-#ifdef SQDIST_DESCRIPTORS
-    if (!fromStdin && fd >= 0) closeFile(fd);
-    fd = -1;
-#else
-    if (!fromStdin && file != nullptr) std::fclose(file);
-    file = nullptr;
-#endif
-#ifdef SQDIST_KEEP_STREAMS
+    if (!fromStdin && input != kNoFile) closeFile(input);
+    input = kNoFile;
     closeKeepPipes();
-#endif
     rereading = Rereading::kNo;
 }
 
 // Whether standard input is a pipe or a FIFO, for the hint when .2.in is
 // missing: then the user most likely meant it.
 static bool stdinIsPipe() {
-#ifdef SQDIST_DESCRIPTORS
     FileStat st{};
-    return statOf(kStdin, st) == 0 && isFifo(st);
-#else
-    return false;
-#endif
+    return statOf(stdinHandle(), st) == 0 && isFifo(st);
 }
 
 // Finds out whether the input can be read a second time from where its
@@ -656,83 +743,36 @@ static bool stdinIsPipe() {
 // keeping what is read of it. The fast reader reads nothing else.
 static void findRereading() {
     rereading = Rereading::kNo;
-#ifdef SQDIST_DESCRIPTORS
     FileStat st{};
-    if (statOf(fd, st) != 0) return;
-#ifdef SQDIST_KEEP_STREAMS
-    if (isFifo(st)) {
-        rereading = Rereading::kReplay;
-        // Only a wish, as for the keeping pipes: a writer can then put more into
-        // the pipe at a time, and a tee take more.
-        (void)fcntl(fd, F_SETPIPE_SZ, kKeepPipeBytes);
-    }
-#endif
+    if (statOf(input, st) != 0) return;
+    if (isFifo(st) && keepStream()) rereading = Rereading::kReplay;
     if (!isRegular(st)) return;
-    inputStart = seekTo(fd, 0, SEEK_CUR);
-#else
-    inputStart = std::ftell(file);
-    if (inputStart < 0 || std::fseek(file, 0, SEEK_END) != 0 ||
-        std::fseek(file, inputStart, SEEK_SET) != 0)
-        return;
-#endif
+    inputStart = seekTo(input, 0, SEEK_CUR);
     if (inputStart >= 0) rereading = Rereading::kSeek;
 }
 
 // Goes back to where the reading started: seeks, or replays what was kept.
 static bool rewindInput() {
-#ifdef SQDIST_KEEP_STREAMS
-    if (rereading == Rereading::kReplay) {
-        // The bytes kept ahead are in the keeping pipes and still in the stream:
-        // taken out of the stream, so that the stream goes on where the kept ones
-        // end, kChunk bytes a read, so that no read cuts a packet; a read of 0 is
-        // the stream's end.
-        for (std::ptrdiff_t got = 1; keptAhead > 0 && got != 0;)
-            if ((got = readKept(dropped, sizeof dropped)) < 0) return false;
-        // With the write ends closed, a keeping pipe reads as ended once empty.
-        for (int i = 0; i < keepPipes; ++i) closeFile(keepEnd[i][1]), keepEnd[i][1] = -1;
-        replayAt = 0;
-        return true;
-    }
-#endif
-#ifdef SQDIST_DESCRIPTORS
-    return seekTo(fd, inputStart, SEEK_SET) == inputStart;
-#else
-    return std::fseek(file, inputStart, SEEK_SET) == 0;
-#endif
+    if (rereading == Rereading::kReplay) return replayKept();
+    return seekTo(input, inputStart, SEEK_SET) == inputStart;
 }
 
 // Reads up to `want` bytes: how many, 0 at the end of the file, -1 on an error
 // (or kCannotKeep, see keepAndRead).
 static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
-#ifdef SQDIST_DESCRIPTORS
-#ifdef SQDIST_KEEP_STREAMS
-    if (rereading == Rereading::kReplay && replayAt < 0) return keepAndRead(to, want);
-    while (replayAt >= 0 && replayAt < keepPipes) {
-        const std::ptrdiff_t got = readWaiting(keepEnd[replayAt][0], to, want);
-        if (got != 0) return got;
-        ++replayAt;
-    }
-#endif
-    return readWaiting(fd, to, want);
-#else
-    const size_t got = std::fread(to, 1, want, file);
-    return got == 0 && std::ferror(file) ? -1 : static_cast<std::ptrdiff_t>(got);
-#endif
+    if (rereading == Rereading::kReplay) return readReplayed(to, want);
+    return readWaiting(input, to, want);
 }
 
 // Writes all of s to standard output, or returns false.
 static bool writeOutput(const char* s, size_t count) {
-#ifdef SQDIST_DESCRIPTORS
     for (size_t done = 0; done < count;) {
-        const std::ptrdiff_t wrote = writeSome(kStdout, s + done, count - done);
+        const std::ptrdiff_t wrote = writeSome(stdoutHandle(), s + done, count - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote < 0) return false;
         done += static_cast<size_t>(wrote);
     }
     return true;
-#else
-    return std::fwrite(s, 1, count, stdout) == count && std::fflush(stdout) == 0;
-#endif
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -770,7 +810,8 @@ static void report(const char* where, const char* fmt, ...) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading: the two readers, and the buffer they share.
+// Reading: the two readers, the buffer they share, and how both record what
+// they read.
 //
 // The file is read by one of two readers. The fast one handles the common case
 // and nothing else: it keeps no line count and knows no messages, and on
@@ -825,6 +866,18 @@ static void forgetBuffer() {
     buf[0] = 0;
 }
 
+// Records the edge u v in the XOR-linked form that the peeling needs (both
+// readers, as they read each edge).
+static void link(int32_t u, int32_t v) {
+    node[u] = (node[u] ^ static_cast<u64>(v)) + kOneD;
+    node[v] = (node[v] ^ static_cast<u64>(u)) + kOneD;
+}
+
+// Records that x is in the set with the given flag.
+static void join(int32_t x, int32_t flag) {
+    inSets[x >> 2] |= static_cast<unsigned char>(flag << (2 * (x & 3)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The careful reader: refill and skipSpace move through the buffer counting
 // lines, readToken reads one integer and names its field in any message, and
@@ -853,6 +906,14 @@ static int64_t numbersRead, numbersAsked = -1;
 // (SQDIST_CHECK_FAST_PATH) fails a valid one that it left to the careful reader.
 static u64 longestToken;
 constexpr size_t kPromisedToken = 64;
+
+// For the check build, once the careful reader has read a valid file whole:
+// whether the fast reader should have taken it, an input it could read again
+// whose tokens all kept to kPromisedToken bytes, and whose keeping, if it was
+// kept, did not stop for a reason the input explains.
+static bool fastReaderPromised() {
+    return rereading != Rereading::kNo && !keepExplained() && longestToken <= kPromisedToken;
+}
 
 // Forgets the careful reader's place: back to the first byte of the first
 // line, with no token begun and no number read.
@@ -1716,6 +1777,7 @@ static bool readFastBaseline() {
 SQDIST_AVX2_TARGET static bool readFastAvx2() {
     return readFastIn<true>();
 }
+static bool (*readFast)(); // the copy for this CPU, see chooseCopies
 
 // ---------------------------------------------------------------------------------------------
 // Laying out the tree.
@@ -1898,6 +1960,34 @@ static void layOut() {
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
                   static_cast<u64>(depth);
     }
+}
+
+// How many of the 32 bit pairs of x have a bit set. Summed in the word itself
+// (pairs, then nibbles, then bytes, then one multiply): std::popcount on the
+// x86-64 baseline calls libgcc, whose shared library every run would then load.
+static u64 pairsSet(u64 x) {
+    x = (x | x >> 1) & 0x5555555555555555u;                         // 0 or 1 a pair
+    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u); // 0 to 2 a nibble
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;                       // 0 to 4 a byte
+    return (x * kEachByte) >> 56; // the bytes summed in the top one
+}
+
+// Whether every id of the sets is a node of the tree, as a strict reading asks,
+// once the tree is laid out: as many entries of the layout carry a set's flag
+// as ids do in all. Two counts that vectorize, against a walk of the tree that
+// a strict run of a valid file would pay for.
+SQDIST_NOINLINE static bool setsInTree() {
+    const int32_t* const word = levelW[0];
+    int32_t inTree = 0;
+    for (int32_t at = 0; at <= ne; ++at) inTree += (word[at] & (kInP | kInQ)) != 0;
+    u64 flagged = 0;
+    static_assert(kSetBytes % sizeof(u64) == 0, "the flags are read a word at a time");
+    for (size_t b = 0; b < kSetBytes; b += sizeof(u64)) {
+        u64 flags; // two bits an id: either set means the id is in a set
+        memcpy(&flags, inSets + b, sizeof flags);
+        flagged += pairsSet(flags);
+    }
+    return static_cast<u64>(inTree) == flagged;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2293,6 +2383,9 @@ SQDIST_INLINE static int32_t copyAbove(int32_t r, int32_t s, int32_t c) {
     return at;
 }
 
+// The decomposition step for this CPU, see chooseCopies: dncBaseline or dncAvx2.
+static void (*decompose)(int32_t r, int32_t level);
+
 // Counts the pairs of the component of s nodes whose run starts at entry r of
 // the given level: a large one is decomposed, a small one is cheaper counted in
 // one pass, and one node holds no pair.
@@ -2303,9 +2396,10 @@ SQDIST_INLINE static void solve(int32_t r, int32_t s, int32_t level) {
         ans += smallPairs(levelSz[level & 1], levelW[level & 1], r, s);
 }
 
-// Takes each branch, the next level's entries r .. end - 1, in turn.
-SQDIST_INLINE static void descend(int32_t r, int32_t end, int32_t level) {
-    const int32_t* const size = levelSz[~level & 1];
+// Takes each branch, the next level's entries r .. end - 1, in turn, their
+// sizes in `size`, the next level's table: passed by the step that wrote it,
+// since the steps below aim nsz at their own next levels.
+SQDIST_INLINE static void descend(const int32_t* size, int32_t r, int32_t end, int32_t level) {
     for (int32_t g = r; g < end;) {
         const int32_t branch = size[g]; // read before the step below writes over it
         solve(g, branch, level + 1);
@@ -2323,7 +2417,7 @@ SQDIST_INLINE static void dnc(int32_t r, int32_t level) {
     const int32_t aboveEnd = copyAbove(r, s, c);
     const int32_t end = copy(c + 1, c + sz[c], -((w[c] >> kDepthShift) + 1), aboveEnd);
     countPairs(c, r, aboveEnd, end);
-    descend(r, end, level);
+    descend(nsz, r, end, level);
 }
 
 // The copies of dnc, with everything it inlines (the copies, the counting and
@@ -2438,13 +2532,23 @@ static const char* files0From; // --files0-from's F, or null
 
 // Answers --help and --version, or fails on a word it does not understand;
 // leaves the files to answer in argv[1 ..] and returns how many there are.
+// The words that must be the only argument, and the text each prints.
+struct AloneWord {
+    const char* word;
+    const char* text;
+};
+constexpr AloneWord kAloneWords[] = {{"--help", kUsage}, {"-h", kUsage}, {"--version", kVersion}};
+
+// The text of a word that must stand alone, or null for any other word.
+static const char* aloneText(const char* word) {
+    for (const AloneWord& alone : kAloneWords)
+        if (strcmp(word, alone.word) == 0) return alone.text;
+    return nullptr;
+}
+
 static int takeArguments(int argc, char** argv) {
-    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-        print(kUsage);
-        exit(0);
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        print(kVersion);
+    if (argc == 2 && aloneText(argv[1]) != nullptr) {
+        print(aloneText(argv[1]));
         exit(0);
     }
     constexpr char kFiles0From[] = "--files0-from";
@@ -2453,15 +2557,20 @@ static int takeArguments(int argc, char** argv) {
     bool options = true, stdinOperand = false;
     for (int i = 1; i < argc; ++i) {
         const char* const word = argv[i];
-        if (options && strcmp(word, "--") == 0) {
+        // An operand: any word after "--", "-" (standard input), or one not
+        // starting with '-'.
+        if (!options || word[0] != '-' || word[1] == 0) {
+            stdinOperand = stdinOperand || strcmp(word, "-") == 0;
+            argv[++files] = argv[i];
+        } else if (strcmp(word, "--") == 0) {
             options = false;
-        } else if (options && (strcmp(word, "-H") == 0 || strcmp(word, "--with-filename") == 0)) {
+        } else if (strcmp(word, "-H") == 0 || strcmp(word, "--with-filename") == 0) {
             names = Names::kAlways;
-        } else if (options && strcmp(word, "--no-filename") == 0) {
+        } else if (strcmp(word, "--no-filename") == 0) {
             names = Names::kNever;
-        } else if (options && strcmp(word, "--strict") == 0) {
+        } else if (strcmp(word, "--strict") == 0) {
             strict = true;
-        } else if (options && strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
+        } else if (strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
                    (word[kFiles0FromLength] == '=' || word[kFiles0FromLength] == 0)) {
             // One list a run: keeping the last would drop the names of the first
             // without a word, fewer files answered than were asked for.
@@ -2473,14 +2582,10 @@ static int takeArguments(int argc, char** argv) {
             } else {
                 usageError("option", word, " needs a file of names");
             }
-        } else if (options && word[0] == '-' && word[1] != 0) {
-            const bool alone = strcmp(word, "--help") == 0 || strcmp(word, "-h") == 0 ||
-                               strcmp(word, "--version") == 0;
+        } else {
+            const bool alone = aloneText(word) != nullptr;
             usageError(alone ? "option" : "unknown option", word,
                        alone ? " must be the only argument" : "");
-        } else {
-            stdinOperand = stdinOperand || strcmp(word, "-") == 0;
-            argv[++files] = argv[i];
         }
     }
     if (files0From != nullptr && strcmp(files0From, "-") == 0 && stdinOperand)
@@ -2495,93 +2600,102 @@ static int takeArguments(int argc, char** argv) {
 // The reset between files. Each section forgets what a file left in it with a
 // reset of its own, beside its state: so nothing of one file reaches the next,
 // and the careful reader, when the fast one gives up, starts on a clean slate
-// at the input's start.
+// at the input's start. State is cleared in one of five ways, each by what
+// reads it next and when:
+//   forgetReading: every reader's scalars and the test case (the forget*
+//     functions), and the node words and set flags, which the readers add to
+//     (clearTables, only once a reading has filled them): before every
+//     reading, at each file's start and when the careful reader takes over;
+//   closeInput: the input's handle and whatever kept it, once a file is read
+//     or has failed;
+//   the end of countPairs: the running totals, after every centroid, so that
+//     one set of them serves every centroid;
+//   aimAt: the level pointers, at every step, since the steps nested below it
+//     aim them at their own levels;
+//   memset(up): the careful reader's forest, as that reader starts, since its
+//     table is the one the order and the chain were written in.
+// The tables a phase writes whole before it reads them (the order, the levels,
+// the chain, the prefix sums) need none.
 
 // Whether the node words and the set flags may hold something: every reading
 // fills them, and the decomposition uses the node words' region for its odd
 // levels. At load they are zeros, so that a single file pays for no clearing.
 static bool tablesDirty;
 
+// Sets every reader and the test case back for a reading from the input's
+// start, which then fills the tables.
 static void forgetReading() {
     forgetBuffer();
     forgetCarefulReader();
     forgetFastReader();
     forgetTestCase();
     if (tablesDirty) clearTables();
-    tablesDirty = false;
+    tablesDirty = true;
 }
 
 // For the careful reader to start afresh where the fast one gave up.
 static void restart() {
     if (!rewindInput()) die(inputName, "cannot read: %s", strerror(errno));
     forgetReading();
-    tablesDirty = true; // by the careful reader now
 }
 
-// How many of the 32 bit pairs of x have a bit set. Summed in the word itself
-// (pairs, then nibbles, then bytes, then one multiply): std::popcount on the
-// x86-64 baseline calls libgcc, whose shared library every run would then load.
-static u64 pairsSet(u64 x) {
-    x = (x | x >> 1) & 0x5555555555555555u;                         // 0 or 1 a pair
-    x = (x & 0x3333333333333333u) + (x >> 2 & 0x3333333333333333u); // 0 to 2 a nibble
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;                       // 0 to 4 a byte
-    return (x * kEachByte) >> 56; // the bytes summed in the top one
+// The set-up before the first file: the arena's regions handed to the tables
+// that take them over phase by phase (see Storage).
+static void setUpArena() {
+    auto* const a = reinterpret_cast<unsigned char*>(
+        (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
+#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
+    // Only advice: where transparent huge pages are off, the arena is simply
+    // faulted in ordinary pages, so the result does not matter.
+    (void)madvise(a, kHugePage, MADV_HUGEPAGE);
+#endif
+    unsigned char* const nodeR = a;
+    unsigned char* const orderR = nodeR + kNodeBytes;
+    unsigned char* const levelR = orderR + kOrderBytes;
+    unsigned char* const setsR = levelR + kLevelBytes;
+    node = reinterpret_cast<u64*>(nodeR);
+    order = up = chain = reinterpret_cast<int32_t*>(orderR);
+    prefixSums = reinterpret_cast<u64*>(orderR);
+    edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
+    levelW[0] = levelSz[0] + M;
+    levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
+    levelW[1] = levelSz[1] + M;
+    inSets = setsR;
 }
 
-// Whether every id of the sets is a node of the tree, as a strict reading asks,
-// once the tree is laid out: as many entries of the layout carry a set's flag
-// as ids do in all. Two counts that vectorize, against a walk of the tree that
-// a strict run of a valid file would pay for.
-SQDIST_NOINLINE static bool setsInTree() {
-    const int32_t* const word = levelW[0];
-    int32_t inTree = 0;
-    for (int32_t at = 0; at <= ne; ++at) inTree += (word[at] & (kInP | kInQ)) != 0;
-    u64 flagged = 0;
-    static_assert(kSetBytes % sizeof(u64) == 0, "the flags are read a word at a time");
-    for (size_t b = 0; b < kSetBytes; b += sizeof(u64)) {
-        u64 flags; // two bits an id: either set means the id is in a set
-        memcpy(&flags, inSets + b, sizeof flags);
-        flagged += pairsSet(flags);
+// The copies for this CPU. The fast reader (readFastIn) and the decomposition
+// step (dnc) are each compiled twice, with everything they inline: for the
+// baseline and, where the CPU may have it, for AVX2 (see Portability). Each
+// copy's own calls stay in that copy, so one choice at the start of the run
+// holds for all of it.
+static void chooseCopies() {
+    if (SQDIST_CPU_HAS_AVX2()) {
+        readFast = readFastAvx2, decompose = dncAvx2;
+    } else {
+        readFast = readFastBaseline, decompose = dncBaseline;
     }
-    return static_cast<u64>(inTree) == flagged;
 }
 
-#ifdef SQDIST_CHECK_FAST_PATH
-// Whether the input explains why its keeping stopped: a stream longer than
-// kKeepBytes, or one written in pieces so small that all kKeepPipes pipes, each
-// of its full size, filled with fewer bytes. Not a pipe kept at all, an end of
-// stream taken for a failure, a pipe fewer or smaller: the program's fault.
-static bool keepExplained() {
-#ifdef SQDIST_KEEP_STREAMS
-    if (keepStop == KeepStop::kTooLong) return true;
-    if (keepStop != KeepStop::kPipesFull || keepPipes != kKeepPipes || keptBytes >= kKeepBytes)
-        return false;
-    for (int i = 0; i < keepPipes; ++i)
-        if (fcntl(keepEnd[i][0], F_GETPIPE_SZ) < kKeepPipeBytes) return false;
-    return true;
-#else
-    return false; // nothing is kept
-#endif
-}
+// Where the path to answer comes from: an operand (or a list), or nowhere, so
+// that .2.in is read.
+enum class Operand { kGiven, kNone };
 
-// Whether a pipe or FIFO is being read without being kept, which leaves it to
-// the careful reader alone: on Linux, the program's fault.
-static bool streamNotKept() {
-#ifdef SQDIST_KEEP_STREAMS
-    FileStat st{};
-    return statOf(fd, st) == 0 && isFifo(st) && rereading != Rereading::kReplay;
-#else
-    return false;
-#endif
+// The set-up before the first file, the one call for main and for a test or
+// fuzz program that includes this file (see SQDIST_NO_MAIN).
+static void setUp() {
+    chooseCopies();
+    // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
+    if (kCheckFastPath && SQDIST_COMPILER_FINDS_AVX2() &&
+        (readFast != readFastAvx2 || decompose != dncAvx2))
+        die("internal", "the baseline copies run on a CPU with AVX2");
+    setUpArena();
 }
-#endif
 
 // Reads, decomposes and answers one file; false when it could not be answered
 // (its message is out). The tables and the readers start clean for every file.
 // `named`: the file is named in its line.
-static bool answer(const char* path, bool named) {
+static bool answer(const char* path, bool named, Operand operand) {
     forgetReading();
-    tablesDirty = true;
     inputPath = path;
     fromStdin = strcmp(path, "-") == 0;
     nameInput(path);
@@ -2596,16 +2710,14 @@ static bool answer(const char* path, bool named) {
     if (!openInput()) {
         const int error = errno;
         // Without an operand a pipe into sqdist is not read: say how it would be.
-        if (error == ENOENT && path == kInput && stdinIsPipe())
+        if (error == ENOENT && operand == Operand::kNone && stdinIsPipe())
             die(inputName, "cannot open: %s (standard input is a pipe: name it as - to read it)",
                 strerror(error));
         die(inputName, error == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(error));
     }
     // The fast reader needs an input that can be read a second time.
     findRereading();
-#ifdef SQDIST_CHECK_FAST_PATH
-    if (streamNotKept()) die(inputName, "internal: a pipe or FIFO is not kept");
-#endif
+    if (kCheckFastPath && streamNotKept()) die(inputName, "internal: a pipe or FIFO is not kept");
     const bool rereadable = rereading != Rereading::kNo;
     bool fast = rereadable && readFast() && peel();
     if (fast) layOut();
@@ -2614,10 +2726,8 @@ static bool answer(const char* path, bool named) {
     if (!fast) {
         if (rereadable) restart();
         readCarefully();
-#ifdef SQDIST_CHECK_FAST_PATH
-        if (rereadable && !keepExplained() && longestToken <= kPromisedToken)
+        if (kCheckFastPath && fastReaderPromised())
             die(inputName, "internal: the fast reader gave up on a valid file");
-#endif
         peel(); // a tree now: the careful reader has rejected anything else
         layOut();
     }
@@ -2636,17 +2746,10 @@ static bool answer(const char* path, bool named) {
 // False when a name could not be answered.
 // The list's next byte, or EOF. A list on a standard input that a parent left
 // non-blocking fails a read with EAGAIN while the pipe is empty: then it waits.
-static bool awaitList(std::FILE* list) {
-#ifdef SQDIST_POSIX
-    return awaitBytes(fileno(list));
-#else
-    static_cast<void>(list);
-    return false; // the CRT's reads wait for bytes; standard C++ has no way to
-#endif
-}
 static int nextListByte(std::FILE* list) {
     int c;
-    while ((c = std::getc(list)) == EOF && std::ferror(list) && errno == EAGAIN && awaitList(list))
+    while ((c = std::getc(list)) == EOF && std::ferror(list) && errno == EAGAIN &&
+           awaitStream(list))
         std::clearerr(list);
     return c;
 }
@@ -2685,7 +2788,7 @@ static bool answerList(bool named) {
             report(where, "'-' names standard input, which holds this list");
             ok = false;
         } else {
-            ok = answer(listName, named) && ok;
+            ok = answer(listName, named, Operand::kGiven) && ok;
         }
         if (c == EOF) break;
     }
@@ -2698,22 +2801,15 @@ static bool answerList(bool named) {
 }
 
 // SQDIST_NO_MAIN leaves main out, for a test or fuzz program that includes
-// this file and calls answer itself, after chooseCopies and setUpArena.
+// this file and calls answer itself, after setUp.
 #ifndef SQDIST_NO_MAIN
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
-    chooseCopies();
-#if defined(SQDIST_CHECK_FAST_PATH) && defined(SQDIST_AVX2_COPY)
-    // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("bmi2") && (readFast != readFastAvx2 || decompose != dncAvx2))
-        die("internal", "the baseline copies run on a CPU with AVX2");
-#endif
-    setUpArena();
+    setUp();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
-    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named);
-    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named) || failed;
+    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named, Operand::kNone);
+    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named, Operand::kGiven) || failed;
     if (files0From != nullptr) failed = !answerList(named) || failed;
     return failed ? 1 : 0;
 }

@@ -154,7 +154,7 @@ Outcome run() {
     if (keptOut < 0 || keptErr < 0) failed("dup");
     if (dup2(outFile, STDOUT_FILENO) < 0 || dup2(errFile, STDERR_FILENO) < 0) failed("dup2");
     Outcome o;
-    o.answered = answer(filePath.c_str(), false);
+    o.answered = answer(filePath.c_str(), false, Operand::kGiven);
     if (dup2(keptOut, STDOUT_FILENO) < 0 || dup2(keptErr, STDERR_FILENO) < 0) failed("dup2 back");
     close(keptOut), close(keptErr);
     o.out = contents(outFile), o.err = contents(errFile);
@@ -212,8 +212,7 @@ void initialize(int argc, char** argv) {
         files.rlim_cur = kDescriptors;
         if (setrlimit(RLIMIT_NOFILE, &files) != 0) failed("setrlimit");
     }
-    chooseCopies();
-    setUpArena();
+    setUp();
 }
 
 // Nothing may carry over from one file to the next. The check of every input against the
