@@ -166,6 +166,7 @@ int _dowildcard = -1;
 #define SQDIST_POSIX 1
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,7 +177,6 @@ int _dowildcard = -1;
 #if defined(SQDIST_POSIX) && defined(__linux__) && defined(SPLICE_F_NONBLOCK) &&                   \
     defined(F_SETPIPE_SZ)
 #define SQDIST_KEEP_STREAMS 1
-#include <sys/ioctl.h>
 #endif
 #ifndef SQDIST_VERSION
 #define SQDIST_VERSION "unversioned" // a build without CMake, which passes the version
@@ -358,6 +358,9 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return (st.st_mode & _S_IFMT) == _S_IFIFO;
 }
+static bool isSocket(const FileStat&) {
+    return false; // the CRT shows no socket as a descriptor's kind
+}
 static int64_t seekTo(Handle d, int64_t at, int whence) {
     return _lseeki64(d, at, whence);
 }
@@ -366,6 +369,9 @@ static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
 }
 static bool awaitBytes(Handle) {
     return false; // the CRT's reads of a pipe wait for bytes
+}
+static bool bytesWaiting(Handle) {
+    return false; // the CRT cannot look into a pipe without reading it
 }
 static bool awaitStream(std::FILE*) {
     return false; // and so do its streams' reads
@@ -399,6 +405,9 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return S_ISFIFO(st.st_mode);
 }
+static bool isSocket(const FileStat& st) {
+    return S_ISSOCK(st.st_mode);
+}
 static int64_t seekTo(Handle d, int64_t at, int whence) {
     return lseek(d, at, whence);
 }
@@ -413,6 +422,14 @@ static bool awaitBytes(Handle d) {
 }
 static bool awaitStream(std::FILE* stream) {
     return awaitBytes(fileno(stream));
+}
+// Whether the pipe or socket d holds bytes now: looked at without waiting
+// (poll's timeout 0) and without taking them (FIONREAD counts them).
+static bool bytesWaiting(Handle d) {
+    pollfd ready{d, POLLIN, 0};
+    int count = 0;
+    return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0 &&
+           ioctl(d, FIONREAD, &count) == 0 && count > 0;
 }
 static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
     return write(d, from, count);
@@ -448,6 +465,9 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat&) {
     return false;
 }
+static bool isSocket(const FileStat&) {
+    return false;
+}
 // Where the stream is after the seek, as lseek answers, or -1.
 static int64_t seekTo(Handle d, int64_t at, int whence) {
     return std::fseek(d, static_cast<long>(at), whence) == 0 ? std::ftell(d) : -1;
@@ -464,6 +484,9 @@ static bool awaitBytes(Handle) {
 }
 static bool awaitStream(std::FILE*) {
     return false;
+}
+static bool bytesWaiting(Handle) {
+    return false; // nor to look into a stream without reading it
 }
 // All of it, through the stream's buffer to the file, or -1.
 static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
@@ -730,11 +753,24 @@ static void closeInput() {
     rereading = Rereading::kNo;
 }
 
-// Whether standard input is a pipe or a FIFO, for the hint when .2.in is
-// missing: then the user most likely meant it.
-static bool stdinIsPipe() {
+// What standard input holds when it is not read (no operand, so .2.in is),
+// for the hints that say to name it as -: then the user most likely meant it.
+// A regular file counts when bytes lie past its offset (the offset is put back
+// where it was); a pipe, a FIFO or a socket always, with or without bytes
+// waiting in it now. A terminal, a device such as /dev/null, and a closed
+// standard input hold nothing a user can have meant.
+enum class Unread { kNothing, kIdlePipe, kPipeWithBytes, kFileWithBytes };
+static Unread stdinUnread() {
+    const Handle d = stdinHandle();
     FileStat st{};
-    return statOf(stdinHandle(), st) == 0 && isFifo(st);
+    if (statOf(d, st) != 0) return Unread::kNothing;
+    if (isFifo(st) || isSocket(st))
+        return bytesWaiting(d) ? Unread::kPipeWithBytes : Unread::kIdlePipe;
+    if (!isRegular(st)) return Unread::kNothing;
+    const int64_t at = seekTo(d, 0, SEEK_CUR);
+    const int64_t end = at < 0 ? -1 : seekTo(d, 0, SEEK_END);
+    if (at >= 0) seekTo(d, at, SEEK_SET);
+    return end > at ? Unread::kFileWithBytes : Unread::kNothing;
 }
 
 // Finds out whether the input can be read a second time from where its
@@ -2470,7 +2506,8 @@ constexpr char kUsage[] =
     "       sqdist [OPTION]... --files0-from=F\n"
     "\n"
     "Reads a test case from each FILE, or from the file .2.in in the current\n"
-    "directory when there is none (not from standard input: name it as -): the\n"
+    "directory when there is none (not from standard input: name it as -; a line\n"
+    "on stderr says so when standard input holds data left unread): the\n"
     "integers n m k mod, then n - 1 edges as pairs of node ids in 0..100009, then\n"
     "the m ids of set P and the k ids of set Q, separated by any whitespace.\n"
     "Prints one line per test case: the sum, over every ordered pair (x in P,\n"
@@ -2709,10 +2746,13 @@ static bool answer(const char* path, bool named, Operand operand) {
     // "cannot read", as a read of it fails on POSIX.
     if (!openInput()) {
         const int error = errno;
-        // Without an operand a pipe into sqdist is not read: say how it would be.
-        if (error == ENOENT && operand == Operand::kNone && stdinIsPipe())
-            die(inputName, "cannot open: %s (standard input is a pipe: name it as - to read it)",
-                strerror(error));
+        // Without an operand a pipe or a file on standard input is not read:
+        // say how it would be.
+        const Unread unread =
+            error == ENOENT && operand == Operand::kNone ? stdinUnread() : Unread::kNothing;
+        if (unread != Unread::kNothing)
+            die(inputName, "cannot open: %s (standard input is %s: name it as - to read it)",
+                strerror(error), unread == Unread::kFileWithBytes ? "a file" : "a pipe");
         die(inputName, error == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(error));
     }
     // The fast reader needs an input that can be read a second time.
@@ -2736,6 +2776,18 @@ static bool answer(const char* path, bool named, Operand operand) {
     solve(0, ne + 1, 0);
     printAnswer(named);
     return true;
+}
+
+// After .2.in is answered without an operand: standard input that holds bytes
+// was most likely meant to be the input. The answer stands, as callers rely on
+// it; one line on stderr says which file it is of. Looked at only now, so that
+// a writer has had the time of the run to write; an empty or idle pipe says
+// nothing, since harnesses run sqdist with one and expect an empty stderr.
+static void warnUnreadStdin() {
+    const Unread unread = stdinUnread();
+    if (unread == Unread::kPipeWithBytes || unread == Unread::kFileWithBytes)
+        report(kInput, "answered, but standard input holds data that is not read (name it as - to "
+                       "read it)");
 }
 
 // The list of --files0-from: names, each ended by a NUL byte (the last may end
@@ -2808,7 +2860,11 @@ int main(int argc, char** argv) {
     setUp();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
-    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named, Operand::kNone);
+    bool failed = false;
+    if (files == 0 && files0From == nullptr) {
+        failed = !answer(kInput, named, Operand::kNone);
+        if (!failed) warnUnreadStdin();
+    }
     for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named, Operand::kGiven) || failed;
     if (files0From != nullptr) failed = !answerList(named) || failed;
     return failed ? 1 : 0;

@@ -4,10 +4,15 @@
 // and --strict. (Files as operands: operands_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "inputcheck.hpp"
@@ -188,11 +193,18 @@ std::string answerOf(const std::string& bytes) {
     return testkit::expected(v.c, testkit::exactSum(v.c));
 }
 
-runner::Result runIn(const Dir& d, const std::vector<std::string>& args,
-                     std::optional<std::string> stdinBytes = std::nullopt) {
+// A run in d, which holds no .2.in unless the caller asks for one.
+runner::Options optionsIn(const Dir& d) {
     runner::Options o;
     o.workDir = d.path();
     o.input = runner::Input::NoFile;
+    o.timeoutSeconds = testkit::timeoutSeconds();
+    return o;
+}
+
+runner::Result runIn(const Dir& d, const std::vector<std::string>& args,
+                     std::optional<std::string> stdinBytes = std::nullopt) {
+    runner::Options o = optionsIn(d);
     o.args = args;
     o.stdinBytes = std::move(stdinBytes);
     o.timeoutSeconds = testkit::timeoutSeconds();
@@ -345,6 +357,106 @@ TEST(MissingInput, WithAPipeSaysToNameIt) {
     EXPECT_TRUE(testkit::endsAs(
         runIn(d, {}), {1, "", "sqdist: .2.in: cannot open: No such file or directory\n"}));
 }
+
+// A redirect that holds bytes is most likely meant as the input too; an empty one is not.
+TEST(MissingInput, WithAFileOnStdinSaysToNameIt) {
+    Dir d;
+    d.put("case.in", kFiles[0].second);
+    d.put("empty", "");
+    runner::Options o = optionsIn(d);
+    o.stdinPath = "case.in";
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o),
+                                {1, "",
+                                 "sqdist: .2.in: cannot open: No such file or directory (standard "
+                                 "input is a file: name it as - to read it)\n"}));
+    o.stdinPath = "empty";
+    EXPECT_TRUE(testkit::endsAs(
+        testkit::run(o), {1, "", "sqdist: .2.in: cannot open: No such file or directory\n"}));
+}
+
+// Without an operand .2.in is answered, stdout and the exit status as ever; when standard input
+// holds bytes that are left unread, one line on stderr says so, and for nothing else: not for an
+// empty or idle pipe, /dev/null, a closed standard input or a file read to its end, which
+// harnesses give and whose stderr they may expect empty.
+struct StdinHolds {
+    const char* name;
+    std::function<void(runner::Options&, const Dir&)> set;
+    bool warned;
+    bool needsPeek; // the bytes of a pipe: told only where a pipe can be looked into
+};
+
+class UnreadStdin : public ::testing::TestWithParam<StdinHolds> {};
+
+const std::string kUnreadWarning = "sqdist: .2.in: answered, but standard input holds data that "
+                                   "is not read (name it as - to read it)\n";
+
+TEST_P(UnreadStdin, IsToldAfterTheAnswer) {
+    const StdinHolds& h = GetParam();
+    if (h.needsPeek && (testkit::build().portable || testkit::underWine()))
+        GTEST_SKIP() << "standard C++ and the Windows CRT cannot look into a pipe";
+    Dir d;
+    d.put("case.in", kFiles[1].second);
+    d.put("empty", "");
+    runner::Options o = optionsIn(d);
+    o.input = runner::Input::File;
+    o.content = kValid;
+    h.set(o, d);
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o),
+                                {0, answerOf(kValid) + "\n", h.warned ? kUnreadWarning : ""}));
+}
+
+// A pipe's bytes are in it before .2.in can be answered: .2.in is a FIFO whose bytes come only
+// once standard input's have been written.
+void stdinBytesFirst(runner::Options& o, const std::string& bytes) {
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    o.input = runner::Input::Fifo;
+    o.stdinFeed = [written, bytes](int fd) {
+        runner::writeAll(fd, bytes.data(), bytes.size());
+        *written = true;
+        while (*written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    o.feed = [written, content = o.content](int fd) {
+        while (!*written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runner::writeAll(fd, content.data(), content.size());
+        *written = false; // the pipe's writer may end: the answer comes after this
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadStdin,
+    ::testing::Values(
+        StdinHolds{"file_with_bytes",
+                   [](runner::Options& o, const Dir&) { o.stdinPath = "case.in"; }, true, false},
+        StdinHolds{"file_past_its_start",
+                   [](runner::Options& o, const Dir&) {
+                       o.stdinPath = "case.in";
+                       o.stdinOffset = static_cast<long long>(kFiles[1].second.size()) - 1;
+                   },
+                   true, false},
+        StdinHolds{"file_read_to_its_end",
+                   [](runner::Options& o, const Dir&) {
+                       o.stdinPath = "case.in";
+                       o.stdinOffset = static_cast<long long>(kFiles[1].second.size());
+                   },
+                   false, false},
+        StdinHolds{"empty_file", [](runner::Options& o, const Dir&) { o.stdinPath = "empty"; },
+                   false, false},
+        StdinHolds{"dev_null", [](runner::Options&, const Dir&) {}, false, false},
+        StdinHolds{"closed", [](runner::Options& o, const Dir&) { o.stdinClosed = true; }, false,
+                   false},
+        StdinHolds{"empty_pipe", [](runner::Options& o, const Dir&) { o.stdinBytes = ""; }, false,
+                   false},
+        StdinHolds{"idle_pipe",
+                   [](runner::Options& o, const Dir&) {
+                       o.stdinFeed = [](int) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                       };
+                   },
+                   false, false},
+        StdinHolds{"pipe_with_bytes",
+                   [](runner::Options& o, const Dir&) { stdinBytesFirst(o, kFiles[1].second); },
+                   true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A device on standard input (here /dev/null) can be read neither twice nor kept: the careful
 // reader alone takes it, and finds an empty test case, 0, or with --strict an early end.
