@@ -2474,22 +2474,29 @@ SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level) {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
-// With `named`, the line goes on with a space and the input's name, so that
+// With `named`, the record goes on with a space and the input's name, so that
 // the answers of many files can be told apart (and split at the first space).
+// A record is a line, the name shown escaped; with -z it ends with a NUL byte
+// and the name is the path as given, which no byte of it can break, so that a
+// script gets back the very names it gave. Such a name may be longer than the
+// shown one (an operand has no bound): then it follows in writes of its own.
+static bool nullEnded; // -z
 static void printAnswer(bool named) {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
     u64 r = absMod ? ans % absMod : 0;
-    char out[24 + sizeof inputName];
+    const char* const name = nullEnded ? inputPath : inputName;
+    const size_t length = named ? strlen(name) : 0;
+    const bool inRecord = length < sizeof inputName; // always for a shown name
+    const char end = nullEnded ? '\0' : '\n';
+    char out[24 + sizeof inputName + 1];
     char* s = out + 24;
     char* e = s;
-    if (named) {
-        *e++ = ' ';
-        for (const char* c = inputName; *c != 0;) *e++ = *c++;
-    }
-    *e++ = '\n';
+    if (named) *e++ = ' ';
+    if (inRecord) e = std::copy(name, name + length, e), *e++ = end;
     do *--s = static_cast<char>('0' + r % 10);
     while (r /= 10);
-    if (!writeOutput(s, static_cast<size_t>(e - s)))
+    if (!writeOutput(s, static_cast<size_t>(e - s)) ||
+        (!inRecord && !(writeOutput(name, length) && writeOutput(&end, 1))))
         die("stdout", "cannot write: %s", strerror(errno));
 }
 
@@ -2521,6 +2528,8 @@ constexpr char kUsage[] =
     "      --files0-from=F  answer the files named in F, each name ended by a NUL\n"
     "                       byte (F is - for standard input), after any FILE;\n"
     "                       a name of at most 16384 bytes, the option once\n"
+    "  -z, --null           end each answer with a NUL byte, not a line feed,\n"
+    "                       and name its file as given, unescaped\n"
     "      --strict         also reject what the format lets pass: anything but\n"
     "                       whitespace after the last id of set Q, a set id that\n"
     "                       is no node of the tree, n below 1, an empty file\n"
@@ -2529,7 +2538,8 @@ constexpr char kUsage[] =
     "      --               end of the options: every later word is a FILE\n"
     "\n"
     "A name is shown as given, but a byte below 0x20 or 0x7f as \\xHH and a\n"
-    "backslash as \\\\, and cut after 1024 bytes with \"...\".\n"
+    "backslash as \\\\, and cut after 1024 bytes with \"...\"; with -z an answer\n"
+    "names its file as given.\n"
     "\n"
     "Exit status: 0 every answer was printed; 1 a file cannot be answered (one\n"
     "line on stderr says where and why); 2 the command line was wrong.\n"
@@ -2605,6 +2615,8 @@ static int takeArguments(int argc, char** argv) {
             names = Names::kAlways;
         } else if (strcmp(word, "--no-filename") == 0) {
             names = Names::kNever;
+        } else if (strcmp(word, "-z") == 0 || strcmp(word, "--null") == 0) {
+            nullEnded = true;
         } else if (strcmp(word, "--strict") == 0) {
             strict = true;
         } else if (strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -342,6 +343,61 @@ TEST(FilesFrom, TakesListsOfAnyLength) {
     const std::string line = answerOf(kFiles[0].second) + " a.in\n";
     for (int i = 0; i < kNames; ++i) want += line;
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, list), {0, want, ""}));
+}
+
+// -z: every record ends with a NUL byte and names its file as given, unescaped, whatever bytes
+// the name holds: a space, a line feed, a backslash, bytes above 0x7f, and a name longer than
+// the shown one is cut at. Stderr stays escaped lines.
+TEST(NullEnded, RecordsHoldTheNamesAsGiven) {
+    if (testkit::underWine()) GTEST_SKIP() << "a Windows name holds no line feed or backslash";
+    Dir d;
+    // near the longest path Linux opens (4095 bytes): shown, it would be cut after 1024
+    std::string deep;
+    for (int i = 0; i < 2040; ++i) deep += "./";
+    const std::vector<std::string> names = {"sp ace.in", "new\nline.in", "back\\slash.in",
+                                            "hi\xc3\xa9\xff.in", deep + "x.in"};
+    std::string list, want;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& bytes = kFiles[i % kFiles.size()].second;
+        d.put(names[i].rfind("./", 0) == 0 ? "x.in" : names[i], bytes); // the deep one is x.in
+        list += names[i] + '\0';
+        want += answerOf(bytes) + " " + names[i] + '\0';
+    }
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-", "-z"}, list), {0, want, ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--null", "-H", names[1]}),
+                                {0, answerOf(kFiles[1].second) + " " + names[1] + '\0', ""}));
+    // without a name a record is the answer and its NUL; a message is still an escaped line
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"-z", names[0], "no\nne"}),
+                                {1, answerOf(kFiles[0].second) + " " + names[0] + '\0',
+                                 "sqdist: no\\x0ane: cannot open: No such file or directory\n"}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"-z", "--no-filename", names[2]}),
+                                {0, answerOf(kFiles[2].second) + '\0', ""}));
+}
+
+// The README's round trip: find's NUL-ended names through sqdist -z, read back by bash record by
+// record into one answer file beside each case, every odd name intact.
+TEST(NullEnded, RoundTripFromFind) {
+    if (testkit::underWine() || std::system("command -v bash find >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs bash and find running the Linux program";
+    Dir d;
+    const std::vector<std::string> names = {"sp ace.in", "new\nline.in", "back\\slash.in",
+                                            "hi\xc3\xa9\xff.in", "sub dir/-x.in"};
+    for (size_t i = 0; i < names.size(); ++i)
+        d.put("cases/" + names[i], kFiles[i % kFiles.size()].second);
+    runner::Options o = optionsIn(d);
+    o.args = {"-c",
+              "find cases -name '*.in' -print0 | \"$0\" --files0-from=- -z |\n"
+              "  while IFS= read -r -d '' record; do printf '%s\\n' \"${record%% *}\" "
+              ">\"${record#* }.answer\"; done",
+              testkit::binary()};
+    const runner::Result r = runner::run("/bin/bash", o);
+    EXPECT_TRUE(testkit::endsAs(r, {0, "", ""}));
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::ifstream in(std::filesystem::path(d.path()) / "cases" / (names[i] + ".answer"),
+                         std::ios::binary);
+        std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(got, answerOf(kFiles[i % kFiles.size()].second) + "\n") << names[i];
+    }
 }
 
 // Without an operand sqdist reads .2.in, not standard input: when .2.in is missing and
