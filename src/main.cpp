@@ -1083,8 +1083,11 @@ static bool tokenHasNul() {
 [[noreturn]] static void dieAtEnd(Field f, int64_t i, int64_t total) {
     tokLine = line, tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
     const char* const plural = numbersRead == 1 ? "" : "s";
+    // A file without a number is a fault of --strict alone: without it, it is
+    // the empty test case.
+    const char* const rule = strict && numbersRead == 0 ? "--strict: " : "";
     if (numbersAsked < 0)
-        dieAtToken("unexpected end of file: expected %s; the file holds %lld number%s",
+        dieAtToken("%sunexpected end of file: expected %s; the file holds %lld number%s", rule,
                    describe(f, i, total), static_cast<long long>(numbersRead), plural);
     dieAtToken("unexpected end of file: expected %s; the header asks for %lld numbers, the file "
                "holds %lld",
@@ -1162,11 +1165,15 @@ static int32_t readId(Field f, int64_t i, int64_t total) {
 }
 
 // A set's id. A strict reading takes only a node of the tree: one in an edge,
-// or node 1 of a tree without edges. The edges are all in by now.
+// or node 1 of a tree without edges. The edges are all in by now. The likely
+// cause is an n that is one too small, which leaves an edge read as set ids:
+// the message gives n.
 static int32_t readSetId(Field f, int64_t i, int64_t total) {
     const int32_t x = readId(f, i, total);
     if (strict && dOf(node[x]) == 0 && !(ne == 0 && x == 1))
-        dieAtToken("--strict: %s: node %d is no node of the tree", describe(f, i, total), x);
+        dieAtToken("--strict: %s: node %d is no node of the tree (is n = %d right? the edges "
+                   "end after n - 1 of them)",
+                   describe(f, i, total), x, n);
     return x;
 }
 
@@ -2631,10 +2638,17 @@ static int takeArguments(int argc, char** argv) {
             } else {
                 usageError("option", word, " needs a file of names");
             }
+        } else if (strcmp(word, "--help") == 0 || strcmp(word, "--version") == 0) {
+            // As GNU tools do: the first met wins, whatever words follow.
+            print(aloneText(word));
+            exit(0);
         } else {
+            // -h alone is the help, but with files grep's -h drops the names.
             const bool alone = aloneText(word) != nullptr;
             usageError(alone ? "option" : "unknown option", word,
-                       alone ? " must be the only argument" : "");
+                       alone ? " must be the only argument (for answers without names: "
+                               "--no-filename)"
+                             : "");
         }
     }
     if (files0From != nullptr && strcmp(files0From, "-") == 0 && stdinOperand)
@@ -2821,6 +2835,33 @@ static int nextListByte(std::FILE* list) {
 constexpr size_t kListName = 4096 * 4;
 static_assert(kListName == 16384, "the usage text, the manual page and the README say 16384");
 static char listName[kListName + 1];
+
+// Whether a name opens, by the standard call alone: only for the names below.
+static bool opens(const char* path) {
+    std::FILE* const f = std::fopen(path, "rb");
+    if (f != nullptr) std::fclose(f);
+    return f != nullptr;
+}
+
+// Why the list's entry in listName (length bytes), which names no file, is
+// most likely a mistake of the list, or null: an entry of whitespace and
+// numbers alone is a test case given as the list; one that holds a line feed,
+// of which the first line names a file, is a list of lines. Only such entries
+// are tried, so that the other names are opened once, as before.
+static const char* listMistake(size_t length) {
+    const bool numbers = strspn(listName, "0123456789+- \t\n\v\f\r") == length &&
+                         strpbrk(listName, "0123456789") != nullptr;
+    char* const lineFeed = static_cast<char*>(memchr(listName, '\n', length));
+    if ((!numbers && lineFeed == nullptr) || opens(listName)) return nullptr;
+    if (numbers)
+        return "names no file and holds only numbers: is the list a test case? name it as a FILE";
+    *lineFeed = 0;
+    const bool firstLineOpens = opens(listName);
+    *lineFeed = '\n';
+    return firstLineOpens ? "names no file, but its first line does: the list is split at NUL "
+                            "bytes; for a list of lines use tr '\\n' '\\0'"
+                          : nullptr;
+}
 static bool answerList(bool named) {
     const bool listOnStdin = strcmp(files0From, "-") == 0;
     nameInput(files0From);
@@ -2829,7 +2870,7 @@ static bool answerList(bool named) {
     if (listOnStdin) stdinAsBytes();
     std::FILE* const list = listOnStdin ? stdin : std::fopen(files0From, "rb");
     if (list == nullptr) {
-        report(shownList, "cannot open: %s", strerror(errno));
+        report(shownList, "cannot open: %s (the list of names of --files0-from)", strerror(errno));
         return false;
     }
     bool ok = true;
@@ -2850,6 +2891,9 @@ static bool answerList(bool named) {
             ok = false;
         } else if (listOnStdin && strcmp(listName, "-") == 0) {
             report(where, "'-' names standard input, which holds this list");
+            ok = false;
+        } else if (const char* const mistake = listMistake(length)) {
+            report(where, "%s", mistake);
             ok = false;
         } else {
             ok = answer(listName, named, Operand::kGiven) && ok;

@@ -46,7 +46,11 @@ class HelpAndVersion : public ::testing::TestWithParam<Asked> {};
 // Answered on stdout with exit 0, whether or not there is a .2.in, and without reading it.
 TEST_P(HelpAndVersion, AnswerWithoutReading) {
     const Asked& a = GetParam();
-    const bool version = a.args[0] == "--version";
+    // the first of --help and --version wins, whatever words follow, as in GNU tools
+    const auto first = std::find_if(a.args.begin(), a.args.end(), [](const std::string& w) {
+        return w == "--help" || w == "-h" || w == "--version";
+    });
+    const bool version = *first == "--version";
     for (auto input : {runner::Input::File, runner::Input::NoFile}) {
         runner::Result r = runWith(a.args, input);
         EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
@@ -85,7 +89,11 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
 
 INSTANTIATE_TEST_SUITE_P(Words, HelpAndVersion,
                          ::testing::Values(Asked{"help", {"--help"}}, Asked{"h", {"-h"}},
-                                           Asked{"version", {"--version"}}),
+                                           Asked{"version", {"--version"}},
+                                           Asked{"help_then_more", {"--help", "x"}},
+                                           Asked{"file_then_version", {"x", "--version"}},
+                                           Asked{"version_then_help", {"--version", "--help"}},
+                                           Asked{"help_among_options", {"-H", "--help", "-z"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Mistake {
@@ -109,18 +117,18 @@ std::string unknown(const std::string& shown) {
     return "sqdist: unknown option '" + shown + "' (see sqdist --help)";
 }
 
-std::string alone(const std::string& option) {
-    return "sqdist: option '" + option + "' must be the only argument (see sqdist --help)";
-}
+// -h must stand alone; with files, grep's -h is --no-filename, and the message says so.
+const std::string kHWithOthers = "sqdist: option '-h' must be the only argument (for answers "
+                                 "without names: --no-filename) (see sqdist --help)";
 
 INSTANTIATE_TEST_SUITE_P(
     Words, Mistakes,
     ::testing::Values(
         Mistake{"unknown_option", {"-v"}, unknown("-v")},
         Mistake{"help_misspelt", {"--HELP"}, unknown("--HELP")},
-        Mistake{"help_then_more", {"--help", "x"}, alone("--help")},
-        Mistake{"file_then_version", {"x", "--version"}, alone("--version")},
-        Mistake{"version_then_help", {"--version", "--help"}, alone("--version")},
+        Mistake{"h_with_a_file", {"-h", "a.in"}, kHWithOthers},
+        Mistake{"file_then_h", {"a.in", "-h"}, kHWithOthers},
+        Mistake{"unknown_before_help", {"-q", "--help"}, unknown("-q")},
         Mistake{"option_after_a_file", {".2.in", "-q"}, unknown("-q")},
         // shown as a bad token is: control bytes as \xHH, a quote and a backslash
         // behind a backslash, a space as it stands, 32 bytes at most
@@ -292,11 +300,65 @@ TEST(FilesFrom, AnswersEachNameInTurn) {
                                  "sqdist: -:3: '-' names standard input, which holds this list\n"
                                  "sqdist: missing: cannot open: No such file or directory\n"}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=none"}),
-                                {1, "", "sqdist: none: cannot open: No such file or directory\n"}));
+                                {1, "",
+                                 "sqdist: none: cannot open: No such file or directory (the list "
+                                 "of names of --files0-from)\n"}));
     // an empty name alone fails the run, the others answered
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, "a.in\0\0"s),
                                 {1, a + " a.in\n", "sqdist: -:2: an empty file name\n"}));
 }
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    s.replace(s.find(from), from.size(), to);
+    return s;
+}
+
+// The list's likely mistakes, each said where the list names no file: a list of lines (find
+// without -print0), of which the first names a file, and a test case given as the list. A file
+// that is named so after all is answered.
+struct ListMistake {
+    const char* name;
+    std::string list;
+    testkit::Outcome want;
+};
+
+class ListMistakes : public ::testing::TestWithParam<ListMistake> {};
+
+TEST_P(ListMistakes, AreNamed) {
+    const ListMistake& m = GetParam();
+    Dir d;
+    for (const auto& [name, bytes] : kFiles) d.put(name, bytes);
+    d.put("list", m.list);
+    d.put("1 2", kFiles[0].second);
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=list"}), m.want));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, m.list),
+                                {m.want.exitCode, m.want.out,
+                                 m.want.err.rfind("sqdist: list:", 0) != 0
+                                     ? m.want.err
+                                     : replaced(m.want.err, "sqdist: list", "sqdist: -")}));
+}
+
+const std::string kLines = "sqdist: list:1: names no file, but its first line does: the list is "
+                           "split at NUL bytes; for a list of lines use tr '\\n' '\\0'\n";
+const std::string kCase = "sqdist: list:1: names no file and holds only numbers: is the list a "
+                          "test case? name it as a FILE\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListMistakes,
+    ::testing::Values(
+        ListMistake{"lines", "a.in\nsub dir/b.in\n", {1, "", kLines}},
+        ListMistake{"lines_then_a_name",
+                    "a.in\nb.in\0a.in"s,
+                    {1, answerOf(kFiles[0].second) + " a.in\n", kLines}},
+        // a line feed in a name whose first line names nothing is a name like any other
+        ListMistake{"odd_name",
+                    "x\na.in\n",
+                    {1, "", "sqdist: x\\x0aa.in\\x0a: cannot open: No such file or directory\n"}},
+        ListMistake{"test_case", kFiles[0].second, {1, "", kCase}},
+        ListMistake{"test_case_on_one_line", "2 1 1 9 1 2 1 2", {1, "", kCase}},
+        ListMistake{
+            "numbers_that_name_a_file", "1 2"s, {0, answerOf(kFiles[0].second) + " 1 2\n", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A name in a list may be program::limits.listName (16384) bytes long, which the open then
 // refuses as too long a name; one byte more is refused by the list, by the name's place.
@@ -522,8 +584,8 @@ TEST(DeviceInput, IsReadByTheCarefulReaderAlone) {
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"-H", "-"}), {0, "0 -\n", ""}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--strict", "-"}),
                                 {1, "",
-                                 "sqdist: -:1:1: unexpected end of file: expected n (the node "
-                                 "count); the file holds 0 numbers\n"}));
+                                 "sqdist: -:1:1: --strict: unexpected end of file: expected n "
+                                 "(the node count); the file holds 0 numbers\n"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -573,11 +635,6 @@ TEST_P(Strict, RefusesWhatTheFormatLetsPass) {
                 << "with --strict, " << reading::describe(r);
         }
     }
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-    s.replace(s.find(from), from.size(), to);
-    return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(

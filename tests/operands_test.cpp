@@ -760,8 +760,9 @@ TEST_F(OperandOptions, UnknownOptionsAreUsageErrors) {
         {"a_file_of_that_name_needs_double_dash", {"-x"}, "'-x'"},
         {"after_a_file", {"a.in", "-q"}, "'-q'"},
         {"before_double_dash", {"-q", "--", "a.in"}, "'-q'"},
-        {"help_with_a_file", {"--help", "a.in"}, nullptr},
-        {"version_after_a_file", {"a.in", "--version"}, nullptr},
+        // -h stands alone (--help and --version with files print their text: cli_test.cpp)
+        {"h_with_a_file", {"-h", "a.in"}, "'-h'"},
+        {"h_after_a_file", {"a.in", "-h"}, "'-h'"},
     };
     for (const Usage& row : rows) {
         const runner::Result r = run(row.args);
