@@ -44,7 +44,7 @@ _sqdist() {
     done
 
     if [[ $cur == -* ]]; then
-        local opts='-H --with-filename --no-filename --files0-from= --strict -h --help --version --'
+        local opts='-H --with-filename --no-filename --files0-from= -z --null --strict -h --help --version --'
         COMPREPLY=($(compgen -W "$opts" -- "$cur"))
         # --files0-from= takes its file in the same word: no space after the '='
         [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null

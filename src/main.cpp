@@ -166,6 +166,7 @@ int _dowildcard = -1;
 #define SQDIST_POSIX 1
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,7 +177,6 @@ int _dowildcard = -1;
 #if defined(SQDIST_POSIX) && defined(__linux__) && defined(SPLICE_F_NONBLOCK) &&                   \
     defined(F_SETPIPE_SZ)
 #define SQDIST_KEEP_STREAMS 1
-#include <sys/ioctl.h>
 #endif
 #ifndef SQDIST_VERSION
 #define SQDIST_VERSION "unversioned" // a build without CMake, which passes the version
@@ -358,6 +358,9 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return (st.st_mode & _S_IFMT) == _S_IFIFO;
 }
+static bool isSocket(const FileStat&) {
+    return false; // the CRT shows no socket as a descriptor's kind
+}
 static int64_t seekTo(Handle d, int64_t at, int whence) {
     return _lseeki64(d, at, whence);
 }
@@ -366,6 +369,9 @@ static std::ptrdiff_t readSome(Handle d, void* to, size_t want) {
 }
 static bool awaitBytes(Handle) {
     return false; // the CRT's reads of a pipe wait for bytes
+}
+static bool bytesWaiting(Handle) {
+    return false; // the CRT cannot look into a pipe without reading it
 }
 static bool awaitStream(std::FILE*) {
     return false; // and so do its streams' reads
@@ -399,6 +405,9 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat& st) {
     return S_ISFIFO(st.st_mode);
 }
+static bool isSocket(const FileStat& st) {
+    return S_ISSOCK(st.st_mode);
+}
 static int64_t seekTo(Handle d, int64_t at, int whence) {
     return lseek(d, at, whence);
 }
@@ -413,6 +422,14 @@ static bool awaitBytes(Handle d) {
 }
 static bool awaitStream(std::FILE* stream) {
     return awaitBytes(fileno(stream));
+}
+// Whether the pipe or socket d holds bytes now: looked at without waiting
+// (poll's timeout 0) and without taking them (FIONREAD counts them).
+static bool bytesWaiting(Handle d) {
+    pollfd ready{d, POLLIN, 0};
+    int count = 0;
+    return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0 &&
+           ioctl(d, FIONREAD, &count) == 0 && count > 0;
 }
 static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
     return write(d, from, count);
@@ -448,6 +465,9 @@ static bool isRegular(const FileStat& st) {
 static bool isFifo(const FileStat&) {
     return false;
 }
+static bool isSocket(const FileStat&) {
+    return false;
+}
 // Where the stream is after the seek, as lseek answers, or -1.
 static int64_t seekTo(Handle d, int64_t at, int whence) {
     return std::fseek(d, static_cast<long>(at), whence) == 0 ? std::ftell(d) : -1;
@@ -464,6 +484,9 @@ static bool awaitBytes(Handle) {
 }
 static bool awaitStream(std::FILE*) {
     return false;
+}
+static bool bytesWaiting(Handle) {
+    return false; // nor to look into a stream without reading it
 }
 // All of it, through the stream's buffer to the file, or -1.
 static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
@@ -730,11 +753,24 @@ static void closeInput() {
     rereading = Rereading::kNo;
 }
 
-// Whether standard input is a pipe or a FIFO, for the hint when .2.in is
-// missing: then the user most likely meant it.
-static bool stdinIsPipe() {
+// What standard input holds when it is not read (no operand, so .2.in is),
+// for the hints that say to name it as -: then the user most likely meant it.
+// A regular file counts when bytes lie past its offset (the offset is put back
+// where it was); a pipe, a FIFO or a socket always, with or without bytes
+// waiting in it now. A terminal, a device such as /dev/null, and a closed
+// standard input hold nothing a user can have meant.
+enum class Unread { kNothing, kIdlePipe, kPipeWithBytes, kFileWithBytes };
+static Unread stdinUnread() {
+    const Handle d = stdinHandle();
     FileStat st{};
-    return statOf(stdinHandle(), st) == 0 && isFifo(st);
+    if (statOf(d, st) != 0) return Unread::kNothing;
+    if (isFifo(st) || isSocket(st))
+        return bytesWaiting(d) ? Unread::kPipeWithBytes : Unread::kIdlePipe;
+    if (!isRegular(st)) return Unread::kNothing;
+    const int64_t at = seekTo(d, 0, SEEK_CUR);
+    const int64_t end = at < 0 ? -1 : seekTo(d, 0, SEEK_END);
+    if (at >= 0) seekTo(d, at, SEEK_SET);
+    return end > at ? Unread::kFileWithBytes : Unread::kNothing;
 }
 
 // Finds out whether the input can be read a second time from where its
@@ -1047,8 +1083,11 @@ static bool tokenHasNul() {
 [[noreturn]] static void dieAtEnd(Field f, int64_t i, int64_t total) {
     tokLine = line, tokCol = static_cast<int64_t>(base + pos - lineStart) + 1;
     const char* const plural = numbersRead == 1 ? "" : "s";
+    // A file without a number is a fault of --strict alone: without it, it is
+    // the empty test case.
+    const char* const rule = strict && numbersRead == 0 ? "--strict: " : "";
     if (numbersAsked < 0)
-        dieAtToken("unexpected end of file: expected %s; the file holds %lld number%s",
+        dieAtToken("%sunexpected end of file: expected %s; the file holds %lld number%s", rule,
                    describe(f, i, total), static_cast<long long>(numbersRead), plural);
     dieAtToken("unexpected end of file: expected %s; the header asks for %lld numbers, the file "
                "holds %lld",
@@ -1126,11 +1165,15 @@ static int32_t readId(Field f, int64_t i, int64_t total) {
 }
 
 // A set's id. A strict reading takes only a node of the tree: one in an edge,
-// or node 1 of a tree without edges. The edges are all in by now.
+// or node 1 of a tree without edges. The edges are all in by now. The likely
+// cause is an n that is one too small, which leaves an edge read as set ids:
+// the message gives n.
 static int32_t readSetId(Field f, int64_t i, int64_t total) {
     const int32_t x = readId(f, i, total);
     if (strict && dOf(node[x]) == 0 && !(ne == 0 && x == 1))
-        dieAtToken("--strict: %s: node %d is no node of the tree", describe(f, i, total), x);
+        dieAtToken("--strict: %s: node %d is no node of the tree (is n = %d right? the edges "
+                   "end after n - 1 of them)",
+                   describe(f, i, total), x, n);
     return x;
 }
 
@@ -2438,22 +2481,29 @@ SQDIST_AVX2_TARGET static void dncAvx2(int32_t r, int32_t level) {
 // Printing: the exact sum reduced by |mod|, so the result is never negative.
 // mod is 0 only when the tree has no edge, and then the sum is 0.
 
-// With `named`, the line goes on with a space and the input's name, so that
+// With `named`, the record goes on with a space and the input's name, so that
 // the answers of many files can be told apart (and split at the first space).
+// A record is a line, the name shown escaped; with -z it ends with a NUL byte
+// and the name is the path as given, which no byte of it can break, so that a
+// script gets back the very names it gave. Such a name may be longer than the
+// shown one (an operand has no bound): then it follows in writes of its own.
+static bool nullEnded; // -z
 static void printAnswer(bool named) {
     const u64 absMod = mod < 0 ? 0 - static_cast<u64>(mod) : static_cast<u64>(mod);
     u64 r = absMod ? ans % absMod : 0;
-    char out[24 + sizeof inputName];
+    const char* const name = nullEnded ? inputPath : inputName;
+    const size_t length = named ? strlen(name) : 0;
+    const bool inRecord = length < sizeof inputName; // always for a shown name
+    const char end = nullEnded ? '\0' : '\n';
+    char out[24 + sizeof inputName + 1];
     char* s = out + 24;
     char* e = s;
-    if (named) {
-        *e++ = ' ';
-        for (const char* c = inputName; *c != 0;) *e++ = *c++;
-    }
-    *e++ = '\n';
+    if (named) *e++ = ' ';
+    if (inRecord) e = std::copy(name, name + length, e), *e++ = end;
     do *--s = static_cast<char>('0' + r % 10);
     while (r /= 10);
-    if (!writeOutput(s, static_cast<size_t>(e - s)))
+    if (!writeOutput(s, static_cast<size_t>(e - s)) ||
+        (!inRecord && !(writeOutput(name, length) && writeOutput(&end, 1))))
         die("stdout", "cannot write: %s", strerror(errno));
 }
 
@@ -2470,7 +2520,8 @@ constexpr char kUsage[] =
     "       sqdist [OPTION]... --files0-from=F\n"
     "\n"
     "Reads a test case from each FILE, or from the file .2.in in the current\n"
-    "directory when there is none (not from standard input: name it as -): the\n"
+    "directory when there is none (not from standard input: name it as -; a line\n"
+    "on stderr says so when standard input holds data left unread): the\n"
     "integers n m k mod, then n - 1 edges as pairs of node ids in 0..100009, then\n"
     "the m ids of set P and the k ids of set Q, separated by any whitespace.\n"
     "Prints one line per test case: the sum, over every ordered pair (x in P,\n"
@@ -2484,6 +2535,8 @@ constexpr char kUsage[] =
     "      --files0-from=F  answer the files named in F, each name ended by a NUL\n"
     "                       byte (F is - for standard input), after any FILE;\n"
     "                       a name of at most 16384 bytes, the option once\n"
+    "  -z, --null           end each answer with a NUL byte, not a line feed,\n"
+    "                       and name its file as given, unescaped\n"
     "      --strict         also reject what the format lets pass: anything but\n"
     "                       whitespace after the last id of set Q, a set id that\n"
     "                       is no node of the tree, n below 1, an empty file\n"
@@ -2492,7 +2545,8 @@ constexpr char kUsage[] =
     "      --               end of the options: every later word is a FILE\n"
     "\n"
     "A name is shown as given, but a byte below 0x20 or 0x7f as \\xHH and a\n"
-    "backslash as \\\\, and cut after 1024 bytes with \"...\".\n"
+    "backslash as \\\\, and cut after 1024 bytes with \"...\"; with -z an answer\n"
+    "names its file as given.\n"
     "\n"
     "Exit status: 0 every answer was printed; 1 a file cannot be answered (one\n"
     "line on stderr says where and why); 2 the command line was wrong.\n"
@@ -2568,6 +2622,8 @@ static int takeArguments(int argc, char** argv) {
             names = Names::kAlways;
         } else if (strcmp(word, "--no-filename") == 0) {
             names = Names::kNever;
+        } else if (strcmp(word, "-z") == 0 || strcmp(word, "--null") == 0) {
+            nullEnded = true;
         } else if (strcmp(word, "--strict") == 0) {
             strict = true;
         } else if (strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
@@ -2582,10 +2638,17 @@ static int takeArguments(int argc, char** argv) {
             } else {
                 usageError("option", word, " needs a file of names");
             }
+        } else if (strcmp(word, "--help") == 0 || strcmp(word, "--version") == 0) {
+            // As GNU tools do: the first met wins, whatever words follow.
+            print(aloneText(word));
+            exit(0);
         } else {
+            // -h alone is the help, but with files grep's -h drops the names.
             const bool alone = aloneText(word) != nullptr;
             usageError(alone ? "option" : "unknown option", word,
-                       alone ? " must be the only argument" : "");
+                       alone ? " must be the only argument (for answers without names: "
+                               "--no-filename)"
+                             : "");
         }
     }
     if (files0From != nullptr && strcmp(files0From, "-") == 0 && stdinOperand)
@@ -2709,10 +2772,13 @@ static bool answer(const char* path, bool named, Operand operand) {
     // "cannot read", as a read of it fails on POSIX.
     if (!openInput()) {
         const int error = errno;
-        // Without an operand a pipe into sqdist is not read: say how it would be.
-        if (error == ENOENT && operand == Operand::kNone && stdinIsPipe())
-            die(inputName, "cannot open: %s (standard input is a pipe: name it as - to read it)",
-                strerror(error));
+        // Without an operand a pipe or a file on standard input is not read:
+        // say how it would be.
+        const Unread unread =
+            error == ENOENT && operand == Operand::kNone ? stdinUnread() : Unread::kNothing;
+        if (unread != Unread::kNothing)
+            die(inputName, "cannot open: %s (standard input is %s: name it as - to read it)",
+                strerror(error), unread == Unread::kFileWithBytes ? "a file" : "a pipe");
         die(inputName, error == EISDIR ? "cannot read: %s" : "cannot open: %s", strerror(error));
     }
     // The fast reader needs an input that can be read a second time.
@@ -2738,6 +2804,18 @@ static bool answer(const char* path, bool named, Operand operand) {
     return true;
 }
 
+// After .2.in is answered without an operand: standard input that holds bytes
+// was most likely meant to be the input. The answer stands, as callers rely on
+// it; one line on stderr says which file it is of. Looked at only now, so that
+// a writer has had the time of the run to write; an empty or idle pipe says
+// nothing, since harnesses run sqdist with one and expect an empty stderr.
+static void warnUnreadStdin() {
+    const Unread unread = stdinUnread();
+    if (unread == Unread::kPipeWithBytes || unread == Unread::kFileWithBytes)
+        report(kInput, "answered, but standard input holds data that is not read (name it as - to "
+                       "read it)");
+}
+
 // The list of --files0-from: names, each ended by a NUL byte (the last may end
 // with the list instead), each answered as soon as it is read, so that a list
 // of any length takes no more room than one name. An empty name, one longer
@@ -2757,6 +2835,33 @@ static int nextListByte(std::FILE* list) {
 constexpr size_t kListName = 4096 * 4;
 static_assert(kListName == 16384, "the usage text, the manual page and the README say 16384");
 static char listName[kListName + 1];
+
+// Whether a name opens, by the standard call alone: only for the names below.
+static bool opens(const char* path) {
+    std::FILE* const f = std::fopen(path, "rb");
+    if (f != nullptr) std::fclose(f);
+    return f != nullptr;
+}
+
+// Why the list's entry in listName (length bytes), which names no file, is
+// most likely a mistake of the list, or null: an entry of whitespace and
+// numbers alone is a test case given as the list; one that holds a line feed,
+// of which the first line names a file, is a list of lines. Only such entries
+// are tried, so that the other names are opened once, as before.
+static const char* listMistake(size_t length) {
+    const bool numbers = strspn(listName, "0123456789+- \t\n\v\f\r") == length &&
+                         strpbrk(listName, "0123456789") != nullptr;
+    char* const lineFeed = static_cast<char*>(memchr(listName, '\n', length));
+    if ((!numbers && lineFeed == nullptr) || opens(listName)) return nullptr;
+    if (numbers)
+        return "names no file and holds only numbers: is the list a test case? name it as a FILE";
+    *lineFeed = 0;
+    const bool firstLineOpens = opens(listName);
+    *lineFeed = '\n';
+    return firstLineOpens ? "names no file, but its first line does: the list is split at NUL "
+                            "bytes; for a list of lines use tr '\\n' '\\0'"
+                          : nullptr;
+}
 static bool answerList(bool named) {
     const bool listOnStdin = strcmp(files0From, "-") == 0;
     nameInput(files0From);
@@ -2765,7 +2870,7 @@ static bool answerList(bool named) {
     if (listOnStdin) stdinAsBytes();
     std::FILE* const list = listOnStdin ? stdin : std::fopen(files0From, "rb");
     if (list == nullptr) {
-        report(shownList, "cannot open: %s", strerror(errno));
+        report(shownList, "cannot open: %s (the list of names of --files0-from)", strerror(errno));
         return false;
     }
     bool ok = true;
@@ -2786,6 +2891,9 @@ static bool answerList(bool named) {
             ok = false;
         } else if (listOnStdin && strcmp(listName, "-") == 0) {
             report(where, "'-' names standard input, which holds this list");
+            ok = false;
+        } else if (const char* const mistake = listMistake(length)) {
+            report(where, "%s", mistake);
             ok = false;
         } else {
             ok = answer(listName, named, Operand::kGiven) && ok;
@@ -2808,7 +2916,11 @@ int main(int argc, char** argv) {
     setUp();
     const bool named =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
-    bool failed = files == 0 && files0From == nullptr && !answer(kInput, named, Operand::kNone);
+    bool failed = false;
+    if (files == 0 && files0From == nullptr) {
+        failed = !answer(kInput, named, Operand::kNone);
+        if (!failed) warnUnreadStdin();
+    }
     for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named, Operand::kGiven) || failed;
     if (files0From != nullptr) failed = !answerList(named) || failed;
     return failed ? 1 : 0;

@@ -4,10 +4,16 @@
 // and --strict. (Files as operands: operands_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "inputcheck.hpp"
@@ -40,7 +46,11 @@ class HelpAndVersion : public ::testing::TestWithParam<Asked> {};
 // Answered on stdout with exit 0, whether or not there is a .2.in, and without reading it.
 TEST_P(HelpAndVersion, AnswerWithoutReading) {
     const Asked& a = GetParam();
-    const bool version = a.args[0] == "--version";
+    // the first of --help and --version wins, whatever words follow, as in GNU tools
+    const auto first = std::find_if(a.args.begin(), a.args.end(), [](const std::string& w) {
+        return w == "--help" || w == "-h" || w == "--version";
+    });
+    const bool version = *first == "--version";
     for (auto input : {runner::Input::File, runner::Input::NoFile}) {
         runner::Result r = runWith(a.args, input);
         EXPECT_TRUE(r.cleanExit()) << r.status() << " " << r.err;
@@ -79,7 +89,11 @@ TEST_P(HelpAndVersion, AnswerWithoutReading) {
 
 INSTANTIATE_TEST_SUITE_P(Words, HelpAndVersion,
                          ::testing::Values(Asked{"help", {"--help"}}, Asked{"h", {"-h"}},
-                                           Asked{"version", {"--version"}}),
+                                           Asked{"version", {"--version"}},
+                                           Asked{"help_then_more", {"--help", "x"}},
+                                           Asked{"file_then_version", {"x", "--version"}},
+                                           Asked{"version_then_help", {"--version", "--help"}},
+                                           Asked{"help_among_options", {"-H", "--help", "-z"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Mistake {
@@ -103,18 +117,18 @@ std::string unknown(const std::string& shown) {
     return "sqdist: unknown option '" + shown + "' (see sqdist --help)";
 }
 
-std::string alone(const std::string& option) {
-    return "sqdist: option '" + option + "' must be the only argument (see sqdist --help)";
-}
+// -h must stand alone; with files, grep's -h is --no-filename, and the message says so.
+const std::string kHWithOthers = "sqdist: option '-h' must be the only argument (for answers "
+                                 "without names: --no-filename) (see sqdist --help)";
 
 INSTANTIATE_TEST_SUITE_P(
     Words, Mistakes,
     ::testing::Values(
         Mistake{"unknown_option", {"-v"}, unknown("-v")},
         Mistake{"help_misspelt", {"--HELP"}, unknown("--HELP")},
-        Mistake{"help_then_more", {"--help", "x"}, alone("--help")},
-        Mistake{"file_then_version", {"x", "--version"}, alone("--version")},
-        Mistake{"version_then_help", {"--version", "--help"}, alone("--version")},
+        Mistake{"h_with_a_file", {"-h", "a.in"}, kHWithOthers},
+        Mistake{"file_then_h", {"a.in", "-h"}, kHWithOthers},
+        Mistake{"unknown_before_help", {"-q", "--help"}, unknown("-q")},
         Mistake{"option_after_a_file", {".2.in", "-q"}, unknown("-q")},
         // shown as a bad token is: control bytes as \xHH, a quote and a backslash
         // behind a backslash, a space as it stands, 32 bytes at most
@@ -188,11 +202,18 @@ std::string answerOf(const std::string& bytes) {
     return testkit::expected(v.c, testkit::exactSum(v.c));
 }
 
-runner::Result runIn(const Dir& d, const std::vector<std::string>& args,
-                     std::optional<std::string> stdinBytes = std::nullopt) {
+// A run in d, which holds no .2.in unless the caller asks for one.
+runner::Options optionsIn(const Dir& d) {
     runner::Options o;
     o.workDir = d.path();
     o.input = runner::Input::NoFile;
+    o.timeoutSeconds = testkit::timeoutSeconds();
+    return o;
+}
+
+runner::Result runIn(const Dir& d, const std::vector<std::string>& args,
+                     std::optional<std::string> stdinBytes = std::nullopt) {
+    runner::Options o = optionsIn(d);
     o.args = args;
     o.stdinBytes = std::move(stdinBytes);
     o.timeoutSeconds = testkit::timeoutSeconds();
@@ -279,11 +300,65 @@ TEST(FilesFrom, AnswersEachNameInTurn) {
                                  "sqdist: -:3: '-' names standard input, which holds this list\n"
                                  "sqdist: missing: cannot open: No such file or directory\n"}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=none"}),
-                                {1, "", "sqdist: none: cannot open: No such file or directory\n"}));
+                                {1, "",
+                                 "sqdist: none: cannot open: No such file or directory (the list "
+                                 "of names of --files0-from)\n"}));
     // an empty name alone fails the run, the others answered
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, "a.in\0\0"s),
                                 {1, a + " a.in\n", "sqdist: -:2: an empty file name\n"}));
 }
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+    s.replace(s.find(from), from.size(), to);
+    return s;
+}
+
+// The list's likely mistakes, each said where the list names no file: a list of lines (find
+// without -print0), of which the first names a file, and a test case given as the list. A file
+// that is named so after all is answered.
+struct ListMistake {
+    const char* name;
+    std::string list;
+    testkit::Outcome want;
+};
+
+class ListMistakes : public ::testing::TestWithParam<ListMistake> {};
+
+TEST_P(ListMistakes, AreNamed) {
+    const ListMistake& m = GetParam();
+    Dir d;
+    for (const auto& [name, bytes] : kFiles) d.put(name, bytes);
+    d.put("list", m.list);
+    d.put("1 2", kFiles[0].second);
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=list"}), m.want));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, m.list),
+                                {m.want.exitCode, m.want.out,
+                                 m.want.err.rfind("sqdist: list:", 0) != 0
+                                     ? m.want.err
+                                     : replaced(m.want.err, "sqdist: list", "sqdist: -")}));
+}
+
+const std::string kLines = "sqdist: list:1: names no file, but its first line does: the list is "
+                           "split at NUL bytes; for a list of lines use tr '\\n' '\\0'\n";
+const std::string kCase = "sqdist: list:1: names no file and holds only numbers: is the list a "
+                          "test case? name it as a FILE\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListMistakes,
+    ::testing::Values(
+        ListMistake{"lines", "a.in\nsub dir/b.in\n", {1, "", kLines}},
+        ListMistake{"lines_then_a_name",
+                    "a.in\nb.in\0a.in"s,
+                    {1, answerOf(kFiles[0].second) + " a.in\n", kLines}},
+        // a line feed in a name whose first line names nothing is a name like any other
+        ListMistake{"odd_name",
+                    "x\na.in\n",
+                    {1, "", "sqdist: x\\x0aa.in\\x0a: cannot open: No such file or directory\n"}},
+        ListMistake{"test_case", kFiles[0].second, {1, "", kCase}},
+        ListMistake{"test_case_on_one_line", "2 1 1 9 1 2 1 2", {1, "", kCase}},
+        ListMistake{
+            "numbers_that_name_a_file", "1 2"s, {0, answerOf(kFiles[0].second) + " 1 2\n", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A name in a list may be program::limits.listName (16384) bytes long, which the open then
 // refuses as too long a name; one byte more is refused by the list, by the name's place.
@@ -332,6 +407,61 @@ TEST(FilesFrom, TakesListsOfAnyLength) {
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-"}, list), {0, want, ""}));
 }
 
+// -z: every record ends with a NUL byte and names its file as given, unescaped, whatever bytes
+// the name holds: a space, a line feed, a backslash, bytes above 0x7f, and a name longer than
+// the shown one is cut at. Stderr stays escaped lines.
+TEST(NullEnded, RecordsHoldTheNamesAsGiven) {
+    if (testkit::underWine()) GTEST_SKIP() << "a Windows name holds no line feed or backslash";
+    Dir d;
+    // near the longest path Linux opens (4095 bytes): shown, it would be cut after 1024
+    std::string deep;
+    for (int i = 0; i < 2040; ++i) deep += "./";
+    const std::vector<std::string> names = {"sp ace.in", "new\nline.in", "back\\slash.in",
+                                            "hi\xc3\xa9\xff.in", deep + "x.in"};
+    std::string list, want;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& bytes = kFiles[i % kFiles.size()].second;
+        d.put(names[i].rfind("./", 0) == 0 ? "x.in" : names[i], bytes); // the deep one is x.in
+        list += names[i] + '\0';
+        want += answerOf(bytes) + " " + names[i] + '\0';
+    }
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--files0-from=-", "-z"}, list), {0, want, ""}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"--null", "-H", names[1]}),
+                                {0, answerOf(kFiles[1].second) + " " + names[1] + '\0', ""}));
+    // without a name a record is the answer and its NUL; a message is still an escaped line
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"-z", names[0], "no\nne"}),
+                                {1, answerOf(kFiles[0].second) + " " + names[0] + '\0',
+                                 "sqdist: no\\x0ane: cannot open: No such file or directory\n"}));
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"-z", "--no-filename", names[2]}),
+                                {0, answerOf(kFiles[2].second) + '\0', ""}));
+}
+
+// The README's round trip: find's NUL-ended names through sqdist -z, read back by bash record by
+// record into one answer file beside each case, every odd name intact.
+TEST(NullEnded, RoundTripFromFind) {
+    if (testkit::underWine() || std::system("command -v bash find >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs bash and find running the Linux program";
+    Dir d;
+    const std::vector<std::string> names = {"sp ace.in", "new\nline.in", "back\\slash.in",
+                                            "hi\xc3\xa9\xff.in", "sub dir/-x.in"};
+    for (size_t i = 0; i < names.size(); ++i)
+        d.put("cases/" + names[i], kFiles[i % kFiles.size()].second);
+    runner::Options o = optionsIn(d);
+    o.args = {"-c",
+              "find cases -name '*.in' -print0 | \"$0\" --files0-from=- -z |\n"
+              "  while IFS= read -r -d '' record; do printf '%s\\n' \"${record%% *}\" "
+              ">\"${record#* }.answer\"; done",
+              testkit::binary()};
+    const runner::Result r = runner::run("/bin/bash", o);
+    EXPECT_TRUE(testkit::endsAs(r, {0, "", ""}));
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::ifstream in(std::filesystem::path(d.path()) / "cases" / (names[i] + ".answer"),
+                         std::ios::binary);
+        std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(got, answerOf(kFiles[i % kFiles.size()].second) + "\n") << names[i];
+    }
+}
+
 // Without an operand sqdist reads .2.in, not standard input: when .2.in is missing and
 // standard input is a pipe, the message says how to read it.
 TEST(MissingInput, WithAPipeSaysToNameIt) {
@@ -346,6 +476,106 @@ TEST(MissingInput, WithAPipeSaysToNameIt) {
         runIn(d, {}), {1, "", "sqdist: .2.in: cannot open: No such file or directory\n"}));
 }
 
+// A redirect that holds bytes is most likely meant as the input too; an empty one is not.
+TEST(MissingInput, WithAFileOnStdinSaysToNameIt) {
+    Dir d;
+    d.put("case.in", kFiles[0].second);
+    d.put("empty", "");
+    runner::Options o = optionsIn(d);
+    o.stdinPath = "case.in";
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o),
+                                {1, "",
+                                 "sqdist: .2.in: cannot open: No such file or directory (standard "
+                                 "input is a file: name it as - to read it)\n"}));
+    o.stdinPath = "empty";
+    EXPECT_TRUE(testkit::endsAs(
+        testkit::run(o), {1, "", "sqdist: .2.in: cannot open: No such file or directory\n"}));
+}
+
+// Without an operand .2.in is answered, stdout and the exit status as ever; when standard input
+// holds bytes that are left unread, one line on stderr says so, and for nothing else: not for an
+// empty or idle pipe, /dev/null, a closed standard input or a file read to its end, which
+// harnesses give and whose stderr they may expect empty.
+struct StdinHolds {
+    const char* name;
+    std::function<void(runner::Options&, const Dir&)> set;
+    bool warned;
+    bool needsPeek; // the bytes of a pipe: told only where a pipe can be looked into
+};
+
+class UnreadStdin : public ::testing::TestWithParam<StdinHolds> {};
+
+const std::string kUnreadWarning = "sqdist: .2.in: answered, but standard input holds data that "
+                                   "is not read (name it as - to read it)\n";
+
+TEST_P(UnreadStdin, IsToldAfterTheAnswer) {
+    const StdinHolds& h = GetParam();
+    if (h.needsPeek && (testkit::build().portable || testkit::underWine()))
+        GTEST_SKIP() << "standard C++ and the Windows CRT cannot look into a pipe";
+    Dir d;
+    d.put("case.in", kFiles[1].second);
+    d.put("empty", "");
+    runner::Options o = optionsIn(d);
+    o.input = runner::Input::File;
+    o.content = kValid;
+    h.set(o, d);
+    EXPECT_TRUE(testkit::endsAs(testkit::run(o),
+                                {0, answerOf(kValid) + "\n", h.warned ? kUnreadWarning : ""}));
+}
+
+// A pipe's bytes are in it before .2.in can be answered: .2.in is a FIFO whose bytes come only
+// once standard input's have been written.
+void stdinBytesFirst(runner::Options& o, const std::string& bytes) {
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    o.input = runner::Input::Fifo;
+    o.stdinFeed = [written, bytes](int fd) {
+        runner::writeAll(fd, bytes.data(), bytes.size());
+        *written = true;
+        while (*written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    o.feed = [written, content = o.content](int fd) {
+        while (!*written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runner::writeAll(fd, content.data(), content.size());
+        *written = false; // the pipe's writer may end: the answer comes after this
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadStdin,
+    ::testing::Values(
+        StdinHolds{"file_with_bytes",
+                   [](runner::Options& o, const Dir&) { o.stdinPath = "case.in"; }, true, false},
+        StdinHolds{"file_past_its_start",
+                   [](runner::Options& o, const Dir&) {
+                       o.stdinPath = "case.in";
+                       o.stdinOffset = static_cast<long long>(kFiles[1].second.size()) - 1;
+                   },
+                   true, false},
+        StdinHolds{"file_read_to_its_end",
+                   [](runner::Options& o, const Dir&) {
+                       o.stdinPath = "case.in";
+                       o.stdinOffset = static_cast<long long>(kFiles[1].second.size());
+                   },
+                   false, false},
+        StdinHolds{"empty_file", [](runner::Options& o, const Dir&) { o.stdinPath = "empty"; },
+                   false, false},
+        StdinHolds{"dev_null", [](runner::Options&, const Dir&) {}, false, false},
+        StdinHolds{"closed", [](runner::Options& o, const Dir&) { o.stdinClosed = true; }, false,
+                   false},
+        StdinHolds{"empty_pipe", [](runner::Options& o, const Dir&) { o.stdinBytes = ""; }, false,
+                   false},
+        StdinHolds{"idle_pipe",
+                   [](runner::Options& o, const Dir&) {
+                       o.stdinFeed = [](int) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                       };
+                   },
+                   false, false},
+        StdinHolds{"pipe_with_bytes",
+                   [](runner::Options& o, const Dir&) { stdinBytesFirst(o, kFiles[1].second); },
+                   true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A device on standard input (here /dev/null) can be read neither twice nor kept: the careful
 // reader alone takes it, and finds an empty test case, 0, or with --strict an early end.
 TEST(DeviceInput, IsReadByTheCarefulReaderAlone) {
@@ -354,8 +584,8 @@ TEST(DeviceInput, IsReadByTheCarefulReaderAlone) {
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"-H", "-"}), {0, "0 -\n", ""}));
     EXPECT_TRUE(testkit::endsAs(runIn(d, {"--strict", "-"}),
                                 {1, "",
-                                 "sqdist: -:1:1: unexpected end of file: expected n (the node "
-                                 "count); the file holds 0 numbers\n"}));
+                                 "sqdist: -:1:1: --strict: unexpected end of file: expected n "
+                                 "(the node count); the file holds 0 numbers\n"}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,11 +635,6 @@ TEST_P(Strict, RefusesWhatTheFormatLetsPass) {
                 << "with --strict, " << reading::describe(r);
         }
     }
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-    s.replace(s.find(from), from.size(), to);
-    return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(

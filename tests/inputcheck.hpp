@@ -282,6 +282,9 @@ inline Verdict check(const std::string& bytes, bool strict = false) {
         return out;
     }
     try {
+        if (in.empty()) // only --strict gets here, and says so
+            Reader::failAt(end, "--strict: unexpected end of file: expected n (the node count); "
+                                "the file holds 0 numbers");
         auto [nToken, nValue] = in.integer("n (the node count)");
         in.back();
         const long long n = in.count("n (the node count)", false);
@@ -343,7 +346,8 @@ inline Verdict check(const std::string& bytes, bool strict = false) {
             auto [t, x] = in.id(what);
             if (strict && !inTree(x))
                 Reader::failAt(t, "--strict: " + what + ": node " + std::to_string(x) +
-                                      " is no node of the tree");
+                                      " is no node of the tree (is n = " + std::to_string(n) +
+                                      " right? the edges end after n - 1 of them)");
             return x;
         };
         for (long long i = 1; i <= m; ++i) c.P.push_back(setId(i, m, 'P'));

@@ -663,9 +663,9 @@ class OperandOptions : public ::testing::Test {
     }
     static void TearDownTestSuite() { shared.reset(); }
 
-    static runner::Result run(const std::vector<std::string>& args) {
+    static runner::Result run(const std::vector<std::string>& args, bool fed = true) {
         Feeds f;
-        f.stdinBytes = shared->stdinBytes; // read only where "-" says
+        if (fed) f.stdinBytes = shared->stdinBytes; // read only where "-" says
         return runIn(shared->dir, args, f);
     }
 };
@@ -681,6 +681,10 @@ struct AfterDoubleDash {
     std::vector<std::string> args;
     std::vector<std::string> files;   // the files answered, in order
     std::vector<std::string> missing; // operands that name no file
+    // Standard input holds its case: false where no FILE is left, since a case left unread there
+    // gets a line on stderr once it is in the pipe, which the feeder may not have written yet
+    // (UnreadStdin in cli_test.cpp orders the two).
+    bool fed = true;
 };
 
 // After "--" every word is a FILE: "-x" the file of that name, "-" still standard input, a
@@ -688,7 +692,7 @@ struct AfterDoubleDash {
 TEST_F(OperandOptions, DoubleDashEndsTheOptions) {
     const AfterDoubleDash rows[] = {
         {"file_named_like_an_option", {"--", "-x"}, {"-x"}, {}},
-        {"nothing_after_it", {"--"}, {".2.in"}, {}},
+        {"nothing_after_it", {"--"}, {".2.in"}, {}, false},
         {"dash_after_it", {"--", "-"}, {"-"}, {}},
         {"dash_before_it", {"-", "--", "-x"}, {"-", "-x"}, {}},
         {"several_after_it", {"--", "-x", "-", "a.in"}, {"-x", "-", "a.in"}, {}},
@@ -706,8 +710,8 @@ TEST_F(OperandOptions, DoubleDashEndsTheOptions) {
         for (const std::string& m : row.missing)
             files.emplace_back(
                 m, Verdict{false, "sqdist: " + m + ": cannot open: No such file or directory"});
-        EXPECT_TRUE(
-            endsAs(run(row.args), row.missing.empty() ? 0 : 1, streamsOf(files, files.size() > 1)))
+        EXPECT_TRUE(endsAs(run(row.args, row.fed), row.missing.empty() ? 0 : 1,
+                           streamsOf(files, files.size() > 1)))
             << row.name;
     }
 }
@@ -756,8 +760,9 @@ TEST_F(OperandOptions, UnknownOptionsAreUsageErrors) {
         {"a_file_of_that_name_needs_double_dash", {"-x"}, "'-x'"},
         {"after_a_file", {"a.in", "-q"}, "'-q'"},
         {"before_double_dash", {"-q", "--", "a.in"}, "'-q'"},
-        {"help_with_a_file", {"--help", "a.in"}, nullptr},
-        {"version_after_a_file", {"a.in", "--version"}, nullptr},
+        // -h stands alone (--help and --version with files print their text: cli_test.cpp)
+        {"h_with_a_file", {"-h", "a.in"}, "'-h'"},
+        {"h_after_a_file", {"a.in", "-h"}, "'-h'"},
     };
     for (const Usage& row : rows) {
         const runner::Result r = run(row.args);
