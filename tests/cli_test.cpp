@@ -447,11 +447,14 @@ TEST(NullEnded, RoundTripFromFind) {
     for (size_t i = 0; i < names.size(); ++i)
         d.put("cases/" + names[i], kFiles[i % kFiles.size()].second);
     runner::Options o = optionsIn(d);
+    // the program as the other tests start it: through the emulator's words, if any
     o.args = {"-c",
-              "find cases -name '*.in' -print0 | \"$0\" --files0-from=- -z |\n"
+              "find cases -name '*.in' -print0 | \"$@\" --files0-from=- -z |\n"
               "  while IFS= read -r -d '' record; do printf '%s\\n' \"${record%% *}\" "
               ">\"${record#* }.answer\"; done",
-              testkit::binary()};
+              "bash"};
+    o.args.insert(o.args.end(), testkit::emulator().begin(), testkit::emulator().end());
+    o.args.push_back(testkit::binary());
     const runner::Result r = runner::run("/bin/bash", o);
     EXPECT_TRUE(testkit::endsAs(r, {0, "", ""}));
     for (size_t i = 0; i < names.size(); ++i) {
