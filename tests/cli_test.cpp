@@ -340,6 +340,10 @@ TEST_P(ListMistakes, AreNamed) {
 
 const std::string kLines = "sqdist: list:1: names no file, but its first line does: the list is "
                            "split at NUL bytes; for a list of lines use tr '\\n' '\\0'\n";
+// A Windows name cannot hold a line feed: its runtime refuses such a name as invalid where
+// POSIX looks for it and finds none.
+const std::string kNoSuchOdd = testkit::underWine() ? "cannot open: Invalid argument\n"
+                                                    : "cannot open: No such file or directory\n";
 const std::string kCase = "sqdist: list:1: names no file and holds only numbers: is the list a "
                           "test case? name it as a FILE\n";
 
@@ -351,9 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "a.in\nb.in\0a.in"s,
                     {1, answerOf(kFiles[0].second) + " a.in\n", kLines}},
         // a line feed in a name whose first line names nothing is a name like any other
-        ListMistake{"odd_name",
-                    "x\na.in\n",
-                    {1, "", "sqdist: x\\x0aa.in\\x0a: cannot open: No such file or directory\n"}},
+        ListMistake{"odd_name", "x\na.in\n", {1, "", "sqdist: x\\x0aa.in\\x0a: " + kNoSuchOdd}},
         ListMistake{"test_case", kFiles[0].second, {1, "", kCase}},
         ListMistake{"test_case_on_one_line", "2 1 1 9 1 2 1 2", {1, "", kCase}},
         ListMistake{
