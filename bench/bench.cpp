@@ -627,6 +627,30 @@ bool parseInt(const char* s, int lo, int& out) {
     return true;
 }
 
+// The options whose value is a word (a path, a compiler): where each goes, and whether it may be
+// empty (the paths of the build's own programs were always taken as given).
+struct WordOption {
+    const char* name;
+    std::string Options::*to;
+    bool mayBeEmpty;
+};
+constexpr WordOption kWordOptions[] = {
+    {"--dir", &Options::dir, true},
+    {"--sqdist", &Options::sqdist, true},
+    {"--baseline", &Options::baseline, true},
+    {"--yardstick", &Options::yardstick, false},
+    {"--yardstick-dir", &Options::yardstickDir, false},
+    {"--yardstick-build", &Options::yardstickBuild, false},
+    {"--cc", &Options::cc, false},
+    {"--true", &Options::trueExe, false},
+};
+
+const WordOption* wordOption(const std::string& a) {
+    for (const WordOption& w : kWordOptions)
+        if (a == w.name) return &w;
+    return nullptr;
+}
+
 bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -644,30 +668,9 @@ bool parseArgs(int argc, char** argv, Options& o) {
             if (!(v = value()) || !parseInt(v, 0, o.cpu)) return false;
         } else if (a == "--raw") {
             o.raw = true;
-        } else if (a == "--dir") {
-            if (!(v = value())) return false;
-            o.dir = v;
-        } else if (a == "--sqdist") {
-            if (!(v = value())) return false;
-            o.sqdist = v;
-        } else if (a == "--baseline") {
-            if (!(v = value())) return false;
-            o.baseline = v;
-        } else if (a == "--yardstick") {
-            if (!(v = value()) || !*v) return false;
-            o.yardstick = v;
-        } else if (a == "--yardstick-dir") {
-            if (!(v = value()) || !*v) return false;
-            o.yardstickDir = v;
-        } else if (a == "--yardstick-build") {
-            if (!(v = value()) || !*v) return false;
-            o.yardstickBuild = v;
-        } else if (a == "--cc") {
-            if (!(v = value()) || !*v) return false;
-            o.cc = v;
-        } else if (a == "--true") {
-            if (!(v = value()) || !*v) return false;
-            o.trueExe = v;
+        } else if (const WordOption* w = wordOption(a)) {
+            if (!(v = value()) || (!*v && !w->mayBeEmpty)) return false;
+            o.*(w->to) = v;
         } else if (a == "--no-callgrind") {
             o.callgrind = false;
         } else if (a == "--shape") {

@@ -87,11 +87,11 @@ std::vector<Option> offered(Shell shell, const std::string& text) {
         break;
     }
     case Shell::Zsh: {
-        // _arguments specs: '--name[...]', '--name=-[...]:...:_files', {-H,--name}'[...]'; the
-        // names in an exclusion list, '(-H --name)', are not offered there
-        const std::regex spec(R"('(?:\([^)]*\))?(--?[A-Za-z0-9][A-Za-z0-9-]*)(=-?)?\[)");
+        // _arguments option words: '--name[...]', '--name=-[...]:...:_files', {-H,--name}'[...]';
+        // the names in an exclusion list, '(-H --name)', are not offered there
+        const std::regex option(R"('(?:\([^)]*\))?(--?[A-Za-z0-9][A-Za-z0-9-]*)(=-?)?\[)");
         const std::regex braces(R"(\{([^}]*)\}'\[)");
-        for (std::sregex_iterator m(text.begin(), text.end(), spec), end; m != end; ++m)
+        for (std::sregex_iterator m(text.begin(), text.end(), option), end; m != end; ++m)
             add((*m)[1].str() + ((*m)[2].matched ? "=" : ""));
         for (std::sregex_iterator m(text.begin(), text.end(), braces), end; m != end; ++m) {
             std::istringstream names((*m)[1].str());
