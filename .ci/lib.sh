@@ -61,3 +61,20 @@ ci_wine_up() {
   wineserver -p >>"$log" 2>&1 </dev/null
   wineboot >>"$log" 2>&1 </dev/null
 }
+
+# ci_sanitizer_wrap CHECK...: the words to run a sanitized program with, into the array `wrap`.
+# AddressSanitizer's shadow memory lies at fixed addresses; where the kernel randomizes mmap over
+# more bits than the compiler's runtime expects (vm.mmap_rnd_bits 32, the default of some newer
+# kernels), a sanitized program can crash at start. CHECK is a command that starts one and
+# succeeds when it works: when it fails as it is but succeeds without address space
+# randomization, `wrap` is the words that turn it off (with a line saying so); else none.
+ci_sanitizer_wrap() {
+  wrap=()
+  "$@" >/dev/null 2>&1 && return 0
+  ci_norandomize
+  if [ ${#norandom[@]} -gt 0 ] && "${norandom[@]}" "$@" >/dev/null 2>&1; then
+    echo "ci: the sanitized program fails to start with address space randomization" \
+      "(vm.mmap_rnd_bits $(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo ?)): it runs without it"
+    wrap=("${norandom[@]}")
+  fi
+}
