@@ -347,8 +347,15 @@ static Handle openFile(const char* path) {
     FileStat st{};
     if (d < 0 && errno == EACCES && _stat64(path, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR)
         errno = EISDIR;
+    // A wildcard that matches nothing is left in the operand as it is, and no
+    // Windows name may hold '*' or '?': so such a file does not exist, as a
+    // POSIX shell's unmatched pattern says, rather than "Invalid argument".
+    if (d < 0 && errno == EINVAL && strpbrk(path, "*?") != nullptr) errno = ENOENT;
     return d;
 }
+// What a message offers to turn a compressed file into text: Windows has none
+// of zcat and its kin, but has tar (for a ZIP) and 7-Zip or zstd to install.
+constexpr bool kWindowsCommands = true;
 static int statOf(Handle d, FileStat& st) {
     return _fstat64(d, &st);
 }
@@ -396,6 +403,7 @@ static void stdinAsBytes() {}
 static Handle openFile(const char* path) {
     return open(path, O_RDONLY | O_CLOEXEC);
 }
+constexpr bool kWindowsCommands = false;
 static int statOf(Handle d, FileStat& st) {
     return fstat(d, &st);
 }
@@ -453,6 +461,7 @@ static void stdinAsBytes() {} // <cstdio> has no way to set a stream's mode
 static Handle openFile(const char* path) {
     return std::fopen(path, "rb");
 }
+constexpr bool kWindowsCommands = false;
 static int statOf(Handle d, FileStat& st) {
     st.stream = d;
     return 0;
@@ -1235,20 +1244,21 @@ static void addEdge(int32_t u, int32_t v, int64_t total) {
 struct Format {
     const char* magic;
     size_t bytes;
-    const char* what; // the file is ...
-    const char* undo; // the command that gives its text, or null
+    const char* what;        // the file is ...
+    const char* undo;        // the command that gives its text, or null
+    const char* undoWindows; // the same on Windows
 };
 constexpr Format kFormats[] = {
-    {"\x1f\x8b", 2, "gzip-compressed data", "zcat"},
-    {"PK\x03\x04", 4, "a ZIP archive", "unzip -p"},
-    {"\x28\xb5\x2f\xfd", 4, "zstd-compressed data", "zstdcat"},
+    {"\x1f\x8b", 2, "gzip-compressed data", "zcat", "7z e -so"},
+    {"PK\x03\x04", 4, "a ZIP archive", "unzip -p", "tar -xOf"},
+    {"\x28\xb5\x2f\xfd", 4, "zstd-compressed data", "zstdcat", "zstd -dc"},
     {"\xfd"
      "7zXZ\x00",
-     6, "xz-compressed data", "xzcat"},
-    {"BZh", 3, "bzip2-compressed data", "bzcat"},
+     6, "xz-compressed data", "xzcat", "7z e -so"},
+    {"BZh", 3, "bzip2-compressed data", "bzcat", "7z e -so"},
     {"\x7f"
      "ELF",
-     4, "an ELF program, not a test case", nullptr},
+     4, "an ELF program, not a test case", nullptr, nullptr},
 };
 constexpr size_t kLongestMark = 6;
 static_assert(
@@ -1286,7 +1296,8 @@ static void takeByteOrderMark() {
     for (const Format& f : kFormats) {
         if (!startsWith(f.magic, f.bytes)) continue;
         if (f.undo == nullptr) dieAtToken("the file is %s", f.what);
-        dieAtToken("the file is %s: give its text, as in %s FILE | sqdist -", f.what, f.undo);
+        dieAtToken("the file is %s: give its text, as in %s FILE | sqdist -", f.what,
+                   kWindowsCommands ? f.undoWindows : f.undo);
     }
 }
 

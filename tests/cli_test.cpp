@@ -264,6 +264,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Naming{"no_filename_then_H", {"--no-filename", "-H"}, {1, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A shell's pattern that matches nothing reaches the program as it is: on POSIX such a name is
+// looked for and not found; on Windows the runtime expands the operands itself, a pattern that
+// matches nothing stays, and its '*' or '?' is no name's byte. Either way the message is the one
+// of a file that does not exist, and the files that do are still answered.
+TEST(Wildcards, ThatMatchNothingNameNoFile) {
+    Dir d;
+    d.put("a1.in", kFiles[0].second);
+    const std::string none = ": cannot open: No such file or directory\n";
+    EXPECT_TRUE(testkit::endsAs(runIn(d, {"zz*.in", "a1.in", "zz?.in"}),
+                                {1, answerOf(kFiles[0].second) + " a1.in\n",
+                                 "sqdist: zz*.in" + none + "sqdist: zz?.in" + none}));
+    if (!testkit::underWine()) return;
+    // and one that matches is expanded there, in the order of the names
+    d.put("a2.in", kFiles[1].second);
+    EXPECT_TRUE(testkit::endsAs(
+        runIn(d, {"a?.in"}),
+        {0, answerOf(kFiles[0].second) + " a1.in\n" + answerOf(kFiles[1].second) + " a2.in\n",
+         ""}));
+}
+
 // A list of NUL-ended names, the last perhaps without its NUL: each answered in turn, after the
 // operands, and named; a bad entry is reported by its place and the list goes on.
 TEST(FilesFrom, AnswersEachNameInTurn) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator.hpp"
 #include "handworked.hpp"
 #include "program.hpp"
 
@@ -449,6 +450,10 @@ inline std::vector<Row> encodingRows() {
     const std::string text = kPath5 + "1\n5\n";
     const std::string say = "sqdist: .2.in:1:1: the file is ";
     const std::string fix = " text; save it as ASCII or UTF-8";
+    // the command that turns compressed data into text: Windows has no zcat and its kin
+    auto undo = [](const char* posix, const char* windows) {
+        return std::string(testkit::underWine() ? windows : posix);
+    };
     return {
         {"utf16_little_endian", wide("\xff\xfe", text, 2, false),
          say + "UTF-16 (little-endian)" + fix},
@@ -461,21 +466,26 @@ inline std::vector<Row> encodingRows() {
         // compressed data and programs, by their first bytes, each with the command that gives
         // the text; one byte short of a mark is a bad token like any other
         {"gzip", "\x1f\x8b\x08\x00\x00\x00\x00\x00"s,
-         say + "gzip-compressed data: give its text, as in zcat FILE | sqdist -"},
+         say + "gzip-compressed data: give its text, as in " + undo("zcat", "7z e -so") +
+             " FILE | sqdist -"},
         {"zip", "PK\x03\x04\x14\x00"s,
-         say + "a ZIP archive: give its text, as in unzip -p FILE | sqdist -"},
+         say + "a ZIP archive: give its text, as in " + undo("unzip -p", "tar -xOf") +
+             " FILE | sqdist -"},
         {"zstd", "\x28\xb5\x2f\xfd\x00"s,
-         say + "zstd-compressed data: give its text, as in zstdcat FILE | sqdist -"},
+         say + "zstd-compressed data: give its text, as in " + undo("zstdcat", "zstd -dc") +
+             " FILE | sqdist -"},
         {"xz",
          "\xfd"
          "7zXZ\x00\x00"s,
-         say + "xz-compressed data: give its text, as in xzcat FILE | sqdist -"},
+         say + "xz-compressed data: give its text, as in " + undo("xzcat", "7z e -so") +
+             " FILE | sqdist -"},
         {"xz_one_byte_short",
          "\xfd"
          "7zXZ"s,
          R"(sqdist: .2.in:1:1: expected n (the node count), found "\xfd7zXZ")"},
         {"bzip2", "BZh91AY&SY"s,
-         say + "bzip2-compressed data: give its text, as in bzcat FILE | sqdist -"},
+         say + "bzip2-compressed data: give its text, as in " + undo("bzcat", "7z e -so") +
+             " FILE | sqdist -"},
         {"elf",
          "\x7f"
          "ELF\x02\x01\x01"s,

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "emulator.hpp"
 #include "program.hpp"
 #include "treegen.hpp"
 
@@ -254,21 +255,23 @@ inline Verdict check(const std::string& bytes, bool strict = false) {
                           " text; save it as ASCII or UTF-8";
             return out;
         }
-    // Compressed data and programs, by their first bytes, with the command that gives the text.
-    const std::tuple<std::string, const char*, const char*> formats[] = {
-        {"\x1f\x8b"s, "gzip-compressed data", "zcat"},
-        {"PK\x03\x04"s, "a ZIP archive", "unzip -p"},
-        {"\x28\xb5\x2f\xfd"s, "zstd-compressed data", "zstdcat"},
+    // Compressed data and programs, by their first bytes, with the command that gives the text
+    // (on POSIX, and on Windows, which has none of the POSIX ones).
+    const std::tuple<std::string, const char*, const char*, const char*> formats[] = {
+        {"\x1f\x8b"s, "gzip-compressed data", "zcat", "7z e -so"},
+        {"PK\x03\x04"s, "a ZIP archive", "unzip -p", "tar -xOf"},
+        {"\x28\xb5\x2f\xfd"s, "zstd-compressed data", "zstdcat", "zstd -dc"},
         {"\xfd"
          "7zXZ\x00"s,
-         "xz-compressed data", "xzcat"},
-        {"BZh"s, "bzip2-compressed data", "bzcat"},
+         "xz-compressed data", "xzcat", "7z e -so"},
+        {"BZh"s, "bzip2-compressed data", "bzcat", "7z e -so"},
         {"\x7f"
          "ELF"s,
-         "an ELF program, not a test case", nullptr},
+         "an ELF program, not a test case", nullptr, nullptr},
     };
-    for (const auto& [mark, what, undo] : formats)
+    for (const auto& [mark, what, posixUndo, windowsUndo] : formats)
         if (startsWith(mark)) {
+            const char* const undo = testkit::underWine() ? windowsUndo : posixUndo;
             out.message =
                 std::string("sqdist: .2.in:1:1: the file is ") + what +
                 (undo ? std::string(": give its text, as in ") + undo + " FILE | sqdist -" : "");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator.hpp"
 #include "inputcheck.hpp"
 #include "oracle.hpp"
 #include "runner.hpp"
@@ -40,31 +41,6 @@ inline const std::string& binary() {
         return std::filesystem::absolute(other && *other ? other : SQDIST_BIN).string();
     }();
     return path;
-}
-
-// SQDIST_TEST_EMULATOR: the words put before the program when it is built for another machine
-// ("qemu-s390x", "wine"); none when it runs here natively.
-inline const std::vector<std::string>& emulator() {
-    static const std::vector<std::string> prefix = [] {
-        const char* e = std::getenv("SQDIST_TEST_EMULATOR");
-        return runner::words(e ? e : "");
-    }();
-    return prefix;
-}
-
-enum class Emulator { None, Qemu, Wine, Other };
-
-inline Emulator emulatorKind() {
-    if (emulator().empty()) return Emulator::None;
-    const std::string name = std::filesystem::path(emulator().front()).filename().string();
-    if (name.rfind("qemu-", 0) == 0) return Emulator::Qemu;
-    if (name == "wine" || name == "wine64") return Emulator::Wine;
-    return Emulator::Other;
-}
-
-// The program is a Windows one, run by wine.
-inline bool underWine() {
-    return emulatorKind() == Emulator::Wine;
 }
 
 // Whether a run can be given a small stack. RLIMIT_STACK reaches a native program; qemu-user
