@@ -1349,13 +1349,20 @@ static void readCarefully() {
 
     // The edges hold no cycle, so they form one tree holding node 1 exactly when
     // node 1's tree in the forest has one id more than there are edges.
-    // Otherwise name the smallest id that they do not connect to node 1.
+    // Otherwise name the smallest id that they do not connect to node 1, and the
+    // first edge that holds it: the fault is known only once every edge is in,
+    // and the edges as read are still at hand, where their places in the file
+    // are not (a table of them would not fit beside the others).
     const int32_t oneTree = findRoot(1);
     if (ne > 0 && 1 - up[oneTree] != ne + 1) {
         if (dOf(node[1]) == 0) die(inputName, "node 1 is in no edge: the tree must hold it");
-        for (int32_t v = 0; v < M; ++v)
-            if (dOf(node[v]) > 0 && findRoot(v) != oneTree)
-                die(inputName, "node %d is not connected to node 1", v);
+        for (int32_t v = 0; v < M; ++v) {
+            if (dOf(node[v]) == 0 || findRoot(v) == oneTree) continue;
+            int32_t j = 0;
+            while (edges[2 * j] != v && edges[2 * j + 1] != v) ++j; // v is in an edge
+            die(inputName, "node %d, first in %s (%d %d), is not connected to node 1", v,
+                describe(kEdge, j + 1, total), edges[2 * j], edges[2 * j + 1]);
+        }
     }
 }
 

@@ -282,17 +282,19 @@ inline std::vector<Row> structureRows() {
          "sqdist: .2.in:4:1: edge 3 of 3 (1 0) closes a cycle: nodes 1 and 0 are already "
          "connected"},
         // not one tree with node 1: the smallest id of an edge that node 1 does not reach
-        {"forest", kForest + "1\n5\n", apart + "7 is not connected to node 1"},
+        {"forest", kForest + "1\n5\n",
+         apart + "7, first in edge 3 of 4 (7 8), is not connected to node 1"},
         // node 1 in no edge at all: that is the fault, not the edges it is missing from
         {"tree_without_node_1", "3 1 1 9\n2 3\n3 4\n2\n4\n",
          apart + "1 is in no edge: the tree must hold it"},
         {"node_0_and_no_node_1", "3 1 1 9\n0 2\n2 3\n1\n3\n",
          apart + "1 is in no edge: the tree must hold it"},
         {"node_1_on_an_edge_apart", "4 1 1 9\n0 2\n1 5\n2 3\n1\n3\n",
-         apart + "0 is not connected to node 1"},
-        {"unconnected_id_0", "4 0 0 9\n1 2\n5 0\n0 6\n", apart + "0 is not connected to node 1"},
+         apart + "0, first in edge 1 of 3 (0 2), is not connected to node 1"},
+        {"unconnected_id_0", "4 0 0 9\n1 2\n5 0\n0 6\n",
+         apart + "0, first in edge 2 of 3 (5 0), is not connected to node 1"},
         {"smallest_not_first_met", "5 0 0 9\n9 8\n1 2\n2 3\n8 7\n",
-         apart + "7 is not connected to node 1"},
+         apart + "7, first in edge 4 of 4 (8 7), is not connected to node 1"},
         {"single_edge_without_node_1", "2 0 0 9\n100009 5\n",
          apart + "1 is in no edge: the tree must hold it"},
     };
@@ -330,7 +332,7 @@ inline std::vector<Row> orderRows() {
          "sqdist: .2.in:6:1: id 1 of 1 of set P: node 100010 is outside 0..100009"},
         {"eof_in_sets_before_forest", kForest + "1\n", eofAt("7:1", "id 1 of 1 of set Q", 14, 13)},
         {"forest_and_faults_after_Q_never_read", kForest + "1\n2\nabc 100010\n",
-         "sqdist: .2.in: node 7 is not connected to node 1"},
+         "sqdist: .2.in: node 7, first in edge 3 of 4 (7 8), is not connected to node 1"},
     };
 }
 

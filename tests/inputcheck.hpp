@@ -366,9 +366,15 @@ inline Verdict check(const std::string& bytes, bool strict = false) {
         std::sort(touched.begin(), touched.end());
         if (!touched.empty() && !std::binary_search(touched.begin(), touched.end(), 1))
             Reader::fail("node 1 is in no edge: the tree must hold it");
-        for (int v : touched)
-            if (!comp.connected(v, 1))
-                Reader::fail("node " + std::to_string(v) + " is not connected to node 1");
+        for (int v : touched) {
+            if (comp.connected(v, 1)) continue;
+            size_t j = 0;
+            while (c.edges[j].first != v && c.edges[j].second != v) ++j;
+            Reader::fail("node " + std::to_string(v) + ", first in edge " + std::to_string(j + 1) +
+                         " of " + std::to_string(c.edges.size()) + " (" +
+                         std::to_string(c.edges[j].first) + " " +
+                         std::to_string(c.edges[j].second) + "), is not connected to node 1");
+        }
     } catch (const Fault& f) {
         out.message = f.message;
         out.c = {};
