@@ -62,7 +62,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstddef>
@@ -70,6 +69,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 // ---------------------------------------------------------------------------------------------
 // Portability. The program is standard C++20 but for a few fast paths, each
@@ -2936,16 +2936,29 @@ static const char* listMistake(size_t length) {
 // ---------------------------------------------------------------------------------------------
 // Progress: with --progress, one line on stderr, redrawn in place (a carriage
 // return, then the line padded over the longer one it replaces) at most every
-// kRedraw as files are done: how many, of how many when the operands are all
+// kRedrawMs as files are done: how many, of how many when the operands are all
 // of them (a list's length is known only at its end), and how many a second.
 // A message line first blanks it (writeErrorLine); the next file done draws it
 // again, and the end of the run draws it a last time, ended by a line feed.
 // Nothing of it reaches standard output.
-constexpr auto kRedraw = std::chrono::milliseconds(250);
-constexpr size_t kProgressLine = 96;         // more than the longest line drawn
+constexpr int kRedrawMs = 250;
+constexpr size_t kProgressLine = 96;         // a line drawn is cut to kProgressLine - 1 bytes
 static long long filesDone, filesTotal = -1; // the total, -1 when unknown
-static std::chrono::steady_clock::time_point progressStart, lastDraw;
-static size_t progressShown; // the bytes of the line now on stderr, 0 when none
+static double progressStart, lastDraw;       // in seconds, see secondsNow
+static size_t progressShown;                 // the bytes of the line now on stderr, 0 when none
+
+// A clock in seconds: the monotonic one on POSIX, else the C library's
+// calendar time. (<chrono>'s clocks live in libstdc++, which the program
+// otherwise does without, and its loading would cost every run.)
+static double secondsNow() {
+    timespec now{};
+#ifdef SQDIST_POSIX
+    clock_gettime(CLOCK_MONOTONIC, &now);
+#else
+    std::timespec_get(&now, TIME_UTC);
+#endif
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 static void hideProgress() {
     if (progressShown == 0) return;
@@ -2958,8 +2971,8 @@ static void hideProgress() {
 }
 
 static void drawProgress(const char* end) {
-    const auto now = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(now - progressStart).count();
+    const double now = secondsNow();
+    const double seconds = now - progressStart;
     const double rate = seconds > 0 ? static_cast<double>(filesDone) / seconds : 0;
     char text[kProgressLine];
     const int count =
@@ -2976,15 +2989,14 @@ static void drawProgress(const char* end) {
 
 static void startProgress(long long total) {
     filesTotal = total;
-    progressStart = lastDraw = std::chrono::steady_clock::now();
+    progressStart = lastDraw = secondsNow();
 }
 
 // One file is done, answered or not.
 static void fileDone() {
     if (!progress) return;
     ++filesDone;
-    if (progressShown == 0 || std::chrono::steady_clock::now() - lastDraw >= kRedraw)
-        drawProgress("");
+    if (progressShown == 0 || secondsNow() - lastDraw >= kRedrawMs / 1e3) drawProgress("");
 }
 
 // The final state, at any exit once files are being answered.
@@ -3041,6 +3053,7 @@ constexpr size_t kFramePayload = 1024;
 // two whole frames fit the entry, so that a full entry always holds a whole
 // frame to write out. A longer output waits in the socket for its turn.
 constexpr size_t kResultBytes = 2 * (kFrameHeader + kFramePayload);
+static_assert(kResultBytes >= kFrameHeader + kFramePayload, "a full entry holds a whole frame");
 
 struct Worker {
     pid_t pid;
@@ -3058,7 +3071,7 @@ struct Entry {
     bool done, ok, died;
     int status; // of a worker that died, as waitpid gives it
 };
-static Entry window[kWindow];
+static Entry window[kWindow];           // untouched, and so no memory, but in a batch on workers
 static long long firstEntry, nextEntry; // the oldest file not printed, the next handed out
 static bool batchFailed;                // a file a worker had failed
 
