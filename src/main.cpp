@@ -2947,17 +2947,22 @@ static long long filesDone, filesTotal = -1; // the total, -1 when unknown
 static double progressStart, lastDraw;       // in seconds, see secondsNow
 static size_t progressShown;                 // the bytes of the line now on stderr, 0 when none
 
-// A clock in seconds: the monotonic one on POSIX, else the C library's
-// calendar time. (<chrono>'s clocks live in libstdc++, which the program
-// otherwise does without, and its loading would cost every run.)
+// A clock in seconds: the monotonic one on POSIX; on Windows clock(), which
+// the CRT counts in wall time from the start of the process; elsewhere the
+// C library's calendar time. (<chrono>'s clocks live in libstdc++, which the
+// program otherwise does without, and loading it would cost every run.)
 static double secondsNow() {
+#if defined(SQDIST_POSIX)
     timespec now{};
-#ifdef SQDIST_POSIX
     clock_gettime(CLOCK_MONOTONIC, &now);
-#else
-    std::timespec_get(&now, TIME_UTC);
-#endif
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+#elif defined(SQDIST_WINDOWS)
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#else
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+#endif
 }
 
 static void hideProgress() {
@@ -3048,6 +3053,7 @@ static bool batchNamed; // the batch's files are named in their lines
 constexpr int kWindow = 128;
 static_assert(kWindow >= kMaxJobs, "every worker can be handed a file");
 constexpr size_t kFrameHeader = 5;
+static_assert(kFrameHeader == 1 + 4, "a frame's header is its kind and a 4-byte length");
 constexpr size_t kFramePayload = 1024;
 // A file's output is a line or two of a few dozen bytes but for a long name:
 // two whole frames fit the entry, so that a full entry always holds a whole

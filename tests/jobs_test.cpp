@@ -262,6 +262,8 @@ Killed runAndKillAWorker(const Files& files, const std::vector<std::string>& arg
 
 TEST(JobWorkers, OneKilledFailsItsFileAlone) {
     if (!testkit::emulator().empty()) GTEST_SKIP() << "the workers are the emulator's processes";
+    if (testkit::build().portable)
+        GTEST_SKIP() << "standard C++ alone forks no workers: one process answers every file";
     Files files;
     files.valid("big.in", Shape::Random, 100000, 3);
     std::vector<std::string> operands;
