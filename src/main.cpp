@@ -852,7 +852,9 @@ static void writeErrorLine(const char* text, size_t count);
 static void vreport(const char* where, const char* fmt, va_list ap) {
     char msg[512];
     vsnprintf(msg, sizeof msg, fmt, ap);
-    char line[sizeof inputName + 24 + sizeof msg + 16];
+    // A `where` is a shown name and at most its place in a file or a list,
+    // some 48 bytes: far from filling a second name's room.
+    char line[2 * sizeof inputName + sizeof msg];
     const int count = snprintf(line, sizeof line, "sqdist: %s: %s\n", where, msg);
     if (count > 0) writeErrorLine(line, std::min(static_cast<size_t>(count), sizeof line - 1));
 }
@@ -3004,9 +3006,10 @@ static void fileDone() {
     if (progressShown == 0 || secondsNow() - lastDraw >= kRedrawMs / 1e3) drawProgress("");
 }
 
-// The final state, at any exit once files are being answered.
+// The final state, at any exit once files are being answered (but a
+// worker's, which shows none).
 static void endProgress() {
-    drawProgress("\n");
+    if (progress) drawProgress("\n");
 }
 
 // A message line: from a worker to its parent, else on stderr past the
@@ -3034,8 +3037,8 @@ static void writeErrorLine(const char* text, size_t count) {
 // is several frames. The parent keeps a file's frames in its entry until the
 // file's turn, kResultBytes at most: a file whose output is longer (a name of
 // some thousand bytes) is read on only in its turn, its frames written out as
-// they come, while its worker waits on the socket. So the parent holds at most kWindow entries,
-// whatever the names.
+// they come, while its worker waits on the socket. So the parent holds at
+// most kWindow entries, whatever the names.
 //
 // A file that is not a regular one (standard input as "-", a FIFO, a device)
 // is read once and in its turn: the parent answers it itself, once every file
@@ -3128,13 +3131,13 @@ static void sendToParent(char kind, const char* s, size_t count) {
     for (;;) {
         unsigned char task[4];
         if (!readAll(channel, task, sizeof task)) _exit(0);
-        const char* path = argv[lengthAt(task)];
-        if (lengthAt(task) == 0) {
+        const uint32_t operand = lengthAt(task);
+        const char* path = operand > 0 ? argv[operand] : listName;
+        if (operand == 0) {
             if (!readAll(channel, task, sizeof task) || lengthAt(task) > kListName ||
                 !readAll(channel, listName, lengthAt(task)))
                 _exit(1);
             listName[lengthAt(task)] = 0;
-            path = listName;
         }
         const char ok = answer(path, batchNamed, Operand::kGiven) ? '1' : '0';
         sendToParent(kDoneFrame, &ok, 1);
@@ -3364,8 +3367,9 @@ static bool answerList(char** argv) {
     if (listOnStdin) stdinAsBytes();
     std::FILE* const list = listOnStdin ? stdin : std::fopen(files0From, "rb");
     if (list == nullptr) {
+        const int error = errno; // before the files ahead of it are printed
         settle();
-        report(shownList, "cannot open: %s (the list of names of --files0-from)", strerror(errno));
+        report(shownList, "cannot open: %s (the list of names of --files0-from)", strerror(error));
         return false;
     }
     bool ok = true;
@@ -3397,8 +3401,9 @@ static bool answerList(char** argv) {
         if (c == EOF) break;
     }
     if (std::ferror(list)) {
+        const int error = errno;
         settle();
-        report(shownList, "cannot read: %s", strerror(errno));
+        report(shownList, "cannot read: %s", strerror(error));
         ok = false;
     }
     if (!listOnStdin) std::fclose(list);

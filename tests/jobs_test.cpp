@@ -175,6 +175,31 @@ TEST(JobStreams, AreReadInTheirTurn) {
     }
 }
 
+// A list's bad entries and a list that does not open: each message in its turn among the
+// answers, as with -j 1.
+TEST(JobLists, MessagesComeInTheirTurn) {
+    Files files;
+    for (int i = 0; i < 6; ++i) files.valid(numbered("f", i), Shape::Random, 5000, 70 + i);
+    files.put("bad.in", "2 1 1 9\n1 2\n1\nq\n");
+    const std::string entries[] = {"f0", "", "f1", "missing", "bad.in", "f2", "3 1", "f3"};
+    std::string list;
+    for (const std::string& e : entries) list += e + '\0';
+    files.put("names", list);
+    const std::vector<std::string> runs[] = {{"--files0-from=names"},
+                                             {"f4", "--files0-from", "names", "f5"},
+                                             {"f4", "f5", "--files0-from=nolist"}};
+    const size_t messages[] = {4, 4, 1};
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        const runner::Result one = runIn(files, runs[i]);
+        EXPECT_EQ(one.status(), "exit 1") << i;
+        EXPECT_EQ(testkit::lines(one.err).size(), messages[i]) << i << ": " << one.err;
+        const runner::Result many = runIn(files, with({"-j", "4"}, runs[i]));
+        EXPECT_EQ(many.status(), one.status()) << i;
+        EXPECT_EQ(many.out, one.out) << i;
+        EXPECT_EQ(many.err, one.err) << i;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // With -z a record names its file as given, without a bound: a record longer than the parent
 // keeps of a file waits in its worker for its turn. Names of every length around two thousand
