@@ -3064,6 +3064,15 @@ constexpr size_t kFramePayload = 1024;
 constexpr size_t kResultBytes = 2 * (kFrameHeader + kFramePayload);
 static_assert(kResultBytes >= kFrameHeader + kFramePayload, "a full entry holds a whole frame");
 
+// A send to a worker that has died fails with EPIPE instead of raising
+// SIGPIPE, which would end the parent: by the send's flag where there is one,
+// else by the socket's option (BSD, macOS).
+#ifdef MSG_NOSIGNAL
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#else
+constexpr int kSendFlags = 0;
+#endif
+
 struct Worker {
     pid_t pid;
     int channel; // the parent's end of the socket
@@ -3177,6 +3186,10 @@ static bool startWorker(char** argv) {
         serve(ends[1], argv);
     }
     close(ends[1]);
+#if !defined(MSG_NOSIGNAL) && defined(SO_NOSIGPIPE)
+    const int on = 1;
+    (void)setsockopt(ends[0], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
     pool[poolSize++] = {pid, ends[0], -1};
     return true;
 }
@@ -3301,8 +3314,8 @@ static bool handOut(const char* path, int operand, char** argv) {
                 putLength(task + 4, static_cast<uint32_t>(length));
                 const int channel = pool[idle].channel;
                 // A worker that died idle is retired, and the file goes to another.
-                if (send(channel, task, operand > 0 ? 4 : 8, MSG_NOSIGNAL) < 0 ||
-                    (length > 0 && send(channel, path, length, MSG_NOSIGNAL) < 0)) {
+                if (send(channel, task, operand > 0 ? 4 : 8, kSendFlags) < 0 ||
+                    (length > 0 && send(channel, path, length, kSendFlags) < 0)) {
                     retire(idle);
                     continue;
                 }
