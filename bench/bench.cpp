@@ -52,6 +52,16 @@
 // the writer is pinned to the same CPU as sqdist, as a pipeline on a busy machine shares one.
 // Every run's answer must be the oracle's; peak memory is sqdist's ru_maxrss, not the writer's.
 //
+// After the batch (or alone, with --shape jobs) come the jobs rows: a batch answered on N worker
+// processes (-j N) against one. `full-size` names every shape's file kJobsNamings times (13 x 4 =
+// 52 operands, each some megabyte), `small` is the batch's 1000 files. Each round runs
+// `sqdist -j N` for every N of kJobCounts once, the first of them rotating from round to round;
+// the ratio of N is the median over the rounds of its time over -j 1's in the same round. Each
+// run must print every file's "<answer> <name>" line, in operand order, the oracle's answer. These
+// runs are not pinned to one CPU (--cpu pins the others): they take the harness's own affinity
+// (taskset), on as many CPUs as it holds. Peak memory is wait4's ru_maxrss, which on Linux is the
+// largest of sqdist's and of every worker it reaped: each process's own peak.
+//
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
 // generated in a short-lived child process, and this process stays small while it launches.
@@ -580,8 +590,9 @@ void usage(FILE* to, const char* argv0) {
         "  --shape NAME       run only this shape (repeatable); a 'pipe:' name is a pipe\n"
         "                     row (that shape's file piped into `sqdist -`, against the\n"
         "                     same file read as a file), 'pipe' every pipe row, 'batch' the\n"
-        "                     batch; the pipe rows and then the batch run after the shapes\n"
-        "                     unless --shape leaves them out:",
+        "                     batch, 'jobs' the jobs rows (-j 1, 2, 4); the pipe rows, the\n"
+        "                     batch and the jobs rows run after the shapes unless --shape\n"
+        "                     leaves them out (--batch-rounds sets the jobs rows' rounds too):",
         argv0, kBatchRounds, kBatchFiles, kBatchFiles, BENCH_DATA_DIR);
     // the names as a filled paragraph under the option's text
     int column = 90;
@@ -1033,6 +1044,120 @@ BatchRow benchBatch(const Options& o) {
     return row;
 }
 
+// The jobs rows: one batch at -j 1, 2 and 4.
+constexpr const char* kJobsLabel = "jobs";
+constexpr int kJobsNamings = 4; // times each shape's file is named in the full-size batch
+constexpr int kJobCounts[] = {1, 2, 4};
+constexpr int kJobSides = sizeof kJobCounts / sizeof kJobCounts[0];
+
+struct JobsRow {
+    const char* label;
+    size_t files = 0;
+    double ms[kJobSides] = {}, ratio[kJobSides] = {}, mib[kJobSides] = {};
+    std::string verdict;
+};
+
+// Times one batch: `names` in cwd, whose run must print `want`.
+JobsRow benchJobs(const char* label, const std::string& cwd, const std::vector<std::string>& names,
+                  const std::string& want, std::string why, const Options& o) {
+    JobsRow row;
+    row.label = label;
+    row.files = names.size();
+    const size_t outCap = want.size() + 4096;
+    std::vector<std::string> args[kJobSides];
+    for (int j = 0; j < kJobSides; ++j) {
+        args[j] = {"-j", std::to_string(kJobCounts[j])};
+        args[j].insert(args[j].end(), names.begin(), names.end());
+    }
+    std::vector<double> ms[kJobSides], ratios[kJobSides];
+    long maxrssKiB[kJobSides] = {};
+    for (int round = -std::min(o.warmups, 1); round < o.batchRounds; ++round) {
+        double roundMs[kJobSides] = {};
+        for (int k = 0; k < kJobSides; ++k) {
+            const int j = (k + std::max(round, 0)) % kJobSides;
+            const Run r = runOnce(o.sqdist, cwd, -1, args[j], outCap);
+            if (why.empty())
+                if (std::string f = fault(r, want); !f.empty())
+                    why = "-j " + std::to_string(kJobCounts[j]) + ": " + f;
+            roundMs[j] = r.ms;
+            if (round >= 0) maxrssKiB[j] = std::max(maxrssKiB[j], r.maxrssKiB);
+        }
+        if (round < 0) continue; // the untimed round
+        for (int j = 0; j < kJobSides; ++j) {
+            ms[j].push_back(roundMs[j]);
+            ratios[j].push_back(roundMs[j] / roundMs[0]);
+        }
+        if (o.raw)
+            std::printf("jobs %s round %d: %.2f / %.2f / %.2f ms\n", label, round, roundMs[0],
+                        roundMs[1], roundMs[2]);
+    }
+    for (int j = 0; j < kJobSides; ++j) {
+        row.ms[j] = median(ms[j]);
+        row.ratio[j] = median(ratios[j]);
+        row.mib[j] = static_cast<double>(maxrssKiB[j]) / 1024;
+    }
+    row.verdict = why.empty() ? "ok: = linear oracle, every file, every run" : "FAIL " + why;
+    return row;
+}
+
+// Times both jobs rows and prints their table and verdicts; true when both are ok.
+bool runJobs(const Options& o, bool after) {
+    if (after) std::printf("\n");
+    std::printf("jobs rows: %s, then %d rounds of `sqdist -j N` for N = 1, 2, 4, the first "
+                "rotated each round; not pinned to one CPU (the harness's own affinity)\n",
+                o.warmups > 0 ? "one untimed round" : "no warm-up", o.batchRounds);
+    std::printf("  full-size = every shape's %s/<shape>/.2.in named %d times, in shape order; "
+                "small = the batch's %d files\n",
+                o.dir.c_str(), kJobsNamings, kBatchFiles);
+    std::printf("  ms = median over the rounds; jN/j1 = median over the rounds of -j N ms / -j 1 "
+                "ms in the same round; MiB = max ru_maxrss over the timed runs (sqdist's and its "
+                "workers', each its own)\n\n");
+    std::fflush(stdout);
+    std::vector<JobsRow> rows;
+    {
+        std::vector<std::string> names;
+        std::string want, why;
+        for (int k = 0; k < kJobsNamings; ++k)
+            for (const ShapeCase& sc : kCases) {
+                const std::string answer = readLine(o.dir + "/" + sc.label + "/expected");
+                if (answer.empty() && why.empty())
+                    why = std::string("no oracle answer for ") + sc.label;
+                names.push_back(std::string(sc.label) + "/.2.in");
+                want += answer + " " + names.back() + "\n";
+            }
+        rows.push_back(benchJobs("full-size", o.dir, names, want, why, o));
+    }
+    {
+        std::vector<std::string> names;
+        std::string want, why;
+        for (int i = 0; i < kBatchFiles; ++i) {
+            const std::string answer =
+                readLine(o.dir + "/" + kBatchLabel + "/" + batchStem(i) + ".expected");
+            if (answer.empty() && why.empty()) why = "no oracle answer for " + batchStem(i);
+            names.push_back(batchStem(i) + ".in");
+            want += answer + " " + names.back() + "\n";
+        }
+        rows.push_back(benchJobs("small", o.dir + "/" + kBatchLabel, names, want, why, o));
+    }
+    std::printf("| %-9s | %5s | %8s | %8s | %8s | %5s | %5s | %6s | %6s | %6s |\n", "jobs row",
+                "files", "j1 ms", "j2 ms", "j4 ms", "j2/j1", "j4/j1", "j1 MiB", "j2 MiB", "j4 MiB");
+    std::printf("|-----------|-------|----------|----------|----------|-------|-------|--------|"
+                "--------|--------|\n");
+    for (const JobsRow& r : rows)
+        std::printf("| %-9s | %5zu | %8.2f | %8.2f | %8.2f | %5.2f | %5.2f | %6.1f | %6.1f | "
+                    "%6.1f |\n",
+                    r.label, r.files, r.ms[0], r.ms[1], r.ms[2], r.ratio[1], r.ratio[2], r.mib[0],
+                    r.mib[1], r.mib[2]);
+    std::printf("\njobs rows' output (ok: every run exited 0 and printed every file's \"<answer> "
+                "<name>\" line in operand order, the linear oracle's answer):\n");
+    bool ok = true;
+    for (const JobsRow& r : rows) {
+        std::printf("  %-19s %s\n", r.label, r.verdict.c_str());
+        ok = ok && r.verdict.rfind("ok", 0) == 0;
+    }
+    return ok;
+}
+
 // One side of a pipe row's pair: the writer child and sqdist, timed together.
 struct PipedRun {
     Run sq; // sqdist's run; its ms is the whole side's, from the writer's fork on
@@ -1369,7 +1494,7 @@ int main(int argc, char** argv) {
         return o.only.empty() || std::find(o.only.begin(), o.only.end(), label) != o.only.end();
     };
     for (const std::string& name : o.only) {
-        if (name != kBatchLabel && name != kPipeAll &&
+        if (name != kBatchLabel && name != kPipeAll && name != kJobsLabel &&
             std::none_of(std::begin(kCases), std::end(kCases),
                          [&](const ShapeCase& sc) { return name == sc.label; }) &&
             std::none_of(std::begin(kPipeCases), std::end(kPipeCases),
@@ -1385,10 +1510,12 @@ int main(int argc, char** argv) {
     std::vector<const PipeCase*> pipeCases;
     for (const PipeCase& pc : kPipeCases)
         if (selected(pc.label) || selected(kPipeAll)) pipeCases.push_back(&pc);
-    // The files to write: the selected shapes', and those the selected pipe rows pipe.
+    const bool jobs = selected(kJobsLabel); // needs every shape's file and the batch's
+    // The files to write: the selected shapes', those the selected pipe rows pipe, and all of
+    // them for the jobs rows.
     std::vector<const ShapeCase*> inputs;
     for (const ShapeCase& sc : kCases)
-        if (selected(sc.label) ||
+        if (selected(sc.label) || jobs ||
             std::any_of(pipeCases.begin(), pipeCases.end(),
                         [&](const PipeCase* pc) { return std::strcmp(pc->shape, sc.label) == 0; }))
             inputs.push_back(&sc);
@@ -1425,12 +1552,12 @@ int main(int argc, char** argv) {
                     "unless the name says, mod = "
                     "%lld unless the name says)\n",
                     o.dir.c_str(), kN, kMod);
-    if (batch)
+    if (batch || jobs)
         std::printf("batch:     %s/%s/f0000.in ... f%04d.in (n = %d random trees, ids spread over "
                     "0..%d, P and Q each all nodes or a random subset, a 10-digit mod each), the "
                     "oracle's answers as fNNNN.expected\n",
                     o.dir.c_str(), kBatchLabel, kBatchFiles - 1, kBatchN, treegen::kMaxId);
-    if (!generateAll(o.dir, inputs, batch)) {
+    if (!generateAll(o.dir, inputs, batch || jobs)) {
         std::fprintf(stderr, "could not write the inputs under %s\n", o.dir.c_str());
         return 1;
     }
@@ -1468,5 +1595,6 @@ int main(int argc, char** argv) {
     if (shapes) allOk = runShapes(cases, o, yard);
     if (pipes) allOk = runPipes(pipeCases, o, shapes) && allOk;
     if (batch) allOk = runBatch(o, pinned, shapes || pipes) && allOk;
+    if (jobs) allOk = runJobs(o, shapes || pipes || batch) && allOk;
     return allOk ? 0 : 1;
 }

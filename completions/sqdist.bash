@@ -44,9 +44,9 @@ _sqdist() {
     done
 
     if [[ $cur == -* ]]; then
-        local opts='-H --with-filename --no-filename --files0-from= -z --null --strict -h --help --version --'
+        local opts='-H --with-filename --no-filename --files0-from= -z --null -j --jobs= --progress --strict -h --help --version --'
         COMPREPLY=($(compgen -W "$opts" -- "$cur"))
-        # --files0-from= takes its file in the same word: no space after the '='
+        # --files0-from= and --jobs= take their word in the same one: no space after the '='
         [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
         return 0
     fi

@@ -69,6 +69,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 // ---------------------------------------------------------------------------------------------
 // Portability. The program is standard C++20 but for a few fast paths, each
@@ -166,10 +167,17 @@ int _dowildcard = -1;
 #define SQDIST_POSIX 1
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/prctl.h>
+#endif
 #endif
 // On Linux a pipe's bytes can be kept while they are read (tee), so that the
 // fast reader takes pipes and FIFOs too; elsewhere they go to the careful
@@ -809,8 +817,24 @@ static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
     return readWaiting(input, to, want);
 }
 
+// In a worker process of a batch (-j), what would go to standard output and
+// to standard error goes to the parent instead, framed as the file's own (see
+// Workers): toParent is the worker's end of its channel, -1 in the parent and
+// in a run of one process.
+#ifdef SQDIST_POSIX
+static int toParent = -1;
+static void sendToParent(char kind, const char* s, size_t count);
+constexpr char kOutFrame = 'o', kErrFrame = 'e', kDoneFrame = 'd';
+#endif
+
 // Writes all of s to standard output, or returns false.
 static bool writeOutput(const char* s, size_t count) {
+#ifdef SQDIST_POSIX
+    if (toParent >= 0) {
+        sendToParent(kOutFrame, s, count);
+        return true;
+    }
+#endif
     for (size_t done = 0; done < count;) {
         const std::ptrdiff_t wrote = writeSome(stdoutHandle(), s + done, count - done);
         if (wrote < 0 && errno == EINTR) continue;
@@ -831,10 +855,17 @@ static bool writeOutput(const char* s, size_t count) {
 static std::jmp_buf fileFailed;
 static bool inFile; // a file is being answered: die returns to answer
 
+// The line goes out in one piece: to the parent from a worker, else to stderr
+// past the progress line, if one is shown (see writeErrorLine).
+static void writeErrorLine(const char* text, size_t count);
 static void vreport(const char* where, const char* fmt, va_list ap) {
     char msg[512];
     vsnprintf(msg, sizeof msg, fmt, ap);
-    fprintf(stderr, "sqdist: %s: %s\n", where, msg);
+    // A `where` is a shown name and at most its place in a file or a list,
+    // some 48 bytes: far from filling a second name's room.
+    char line[2 * sizeof inputName + sizeof msg];
+    const int count = snprintf(line, sizeof line, "sqdist: %s: %s\n", where, msg);
+    if (count > 0) writeErrorLine(line, std::min(static_cast<size_t>(count), sizeof line - 1));
 }
 
 // The line alone, for a fault that ends nothing (a bad entry of a list).
@@ -2555,6 +2586,11 @@ constexpr char kUsage[] =
     "                       a name of at most 16384 bytes, the option once\n"
     "  -z, --null           end each answer with a NUL byte, not a line feed,\n"
     "                       and name its file as given, unescaped\n"
+    "  -j, --jobs=N         answer the files in N processes at once (0: one per\n"
+    "                       CPU; at most 64), the output as with -j 1, in order;\n"
+    "                       on Windows one process answers them all\n"
+    "      --progress       show on stderr, in one line, how many files are done\n"
+    "                       (of how many) and how fast\n"
     "      --strict         also reject what the format lets pass: anything but\n"
     "                       whitespace after the last id of set Q, a set id that\n"
     "                       is no node of the tree, n below 1, an empty file\n"
@@ -2601,6 +2637,11 @@ static void print(const char* text) {
 enum class Names { kAuto, kAlways, kNever };
 static Names names = Names::kAuto;
 static const char* files0From; // --files0-from's F, or null
+// -j N: how many processes answer a batch; 0 until takeArguments has read
+// a -j 0 (every CPU the process may use), which main resolves.
+constexpr int kMaxJobs = 64;
+static int jobs = 1;
+static bool progress; // --progress
 
 // Answers --help and --version, or fails on a word it does not understand;
 // leaves the files to answer in argv[1 ..] and returns how many there are.
@@ -2617,6 +2658,34 @@ static const char* aloneText(const char* word) {
         if (strcmp(word, alone.word) == 0) return alone.text;
     return nullptr;
 }
+
+// The number of -j N, -jN, --jobs=N or --jobs N: the word that holds N (for
+// the two-word forms the next one, taken with i), or null when `word` is no
+// such option.
+static const char* jobsWord(const char* word, int& i, int argc, char** argv) {
+    constexpr char kJobs[] = "--jobs";
+    constexpr size_t kJobsLength = sizeof kJobs - 1;
+    const bool shortForm = strncmp(word, "-j", 2) == 0;
+    const bool longForm = strncmp(word, kJobs, kJobsLength) == 0 &&
+                          (word[kJobsLength] == '=' || word[kJobsLength] == 0);
+    if (shortForm && word[2] != 0) return word + 2;
+    if (longForm && word[kJobsLength] == '=') return word + kJobsLength + 1;
+    if (!shortForm && !longForm) return nullptr;
+    if (i + 1 == argc) usageError("option", word, " needs a number of jobs");
+    return argv[++i];
+}
+
+// N as a count of jobs: decimal digits alone, 0 to kMaxJobs.
+static int jobCount(const char* count) {
+    int value = 0;
+    size_t i = 0;
+    for (; count[i] >= '0' && count[i] <= '9' && value <= kMaxJobs; ++i)
+        value = 10 * value + (count[i] - '0');
+    if (i == 0 || count[i] != 0 || value > kMaxJobs)
+        usageError("number of jobs", count, " is not one of 0 to 64 (0: every CPU)");
+    return value;
+}
+static_assert(kMaxJobs == 64, "the usage error, the usage text and the manual page say 64");
 
 static int takeArguments(int argc, char** argv) {
     if (argc == 2 && aloneText(argv[1]) != nullptr) {
@@ -2644,6 +2713,10 @@ static int takeArguments(int argc, char** argv) {
             nullEnded = true;
         } else if (strcmp(word, "--strict") == 0) {
             strict = true;
+        } else if (strcmp(word, "--progress") == 0) {
+            progress = true;
+        } else if (const char* const count = jobsWord(word, i, argc, argv)) {
+            jobs = jobCount(count);
         } else if (strncmp(word, kFiles0From, kFiles0FromLength) == 0 &&
                    (word[kFiles0FromLength] == '=' || word[kFiles0FromLength] == 0)) {
             // One list a run: keeping the last would drop the names of the first
@@ -2880,7 +2953,444 @@ static const char* listMistake(size_t length) {
                             "bytes; for a list of lines use tr '\\n' '\\0'"
                           : nullptr;
 }
-static bool answerList(bool named) {
+// ---------------------------------------------------------------------------------------------
+// Progress: with --progress, one line on stderr, redrawn in place (a carriage
+// return, then the line padded over the longer one it replaces) at most every
+// kRedrawMs as files are done: how many, of how many when the operands are all
+// of them (a list's length is known only at its end), and how many a second.
+// A message line first blanks it (writeErrorLine); the next file done draws it
+// again, and the end of the run draws it a last time, ended by a line feed.
+// Nothing of it reaches standard output.
+constexpr int kRedrawMs = 250;
+constexpr size_t kProgressLine = 96;         // a line drawn is cut to kProgressLine - 1 bytes
+static long long filesDone, filesTotal = -1; // the total, -1 when unknown
+static double progressStart, lastDraw;       // in seconds, see secondsNow
+static size_t progressShown;                 // the bytes of the line now on stderr, 0 when none
+
+// A clock in seconds: the monotonic one on POSIX; on Windows clock(), which
+// the CRT counts in wall time from the start of the process; elsewhere the
+// C library's calendar time. (<chrono>'s clocks live in libstdc++, which the
+// program otherwise does without, and loading it would cost every run.)
+static double secondsNow() {
+#if defined(SQDIST_POSIX)
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+#elif defined(SQDIST_WINDOWS)
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#else
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+#endif
+}
+
+static void hideProgress() {
+    if (progressShown == 0) return;
+    char blank[kProgressLine + 2];
+    blank[0] = '\r';
+    memset(blank + 1, ' ', progressShown);
+    blank[progressShown + 1] = '\r';
+    std::fwrite(blank, 1, progressShown + 2, stderr);
+    progressShown = 0;
+}
+
+static void drawProgress(const char* end) {
+    const double now = secondsNow();
+    const double seconds = now - progressStart;
+    const double rate = seconds > 0 ? static_cast<double>(filesDone) / seconds : 0;
+    char text[kProgressLine];
+    const int count =
+        filesTotal >= 0
+            ? snprintf(text, sizeof text, "sqdist: %lld of %lld files, %.1f files/s", filesDone,
+                       filesTotal, rate)
+            : snprintf(text, sizeof text, "sqdist: %lld files, %.1f files/s", filesDone, rate);
+    const size_t length = std::min(static_cast<size_t>(std::max(count, 0)), sizeof text - 1);
+    const size_t pad = progressShown > length ? progressShown - length : 0;
+    std::fprintf(stderr, "\r%s%*s%s", text, static_cast<int>(pad), "", end);
+    progressShown = *end == 0 ? length + pad : 0;
+    lastDraw = now;
+}
+
+static void startProgress(long long total) {
+    filesTotal = total;
+    progressStart = lastDraw = secondsNow();
+}
+
+// One file is done, answered or not.
+static void fileDone() {
+    if (!progress) return;
+    ++filesDone;
+    if (progressShown == 0 || secondsNow() - lastDraw >= kRedrawMs / 1e3) drawProgress("");
+}
+
+// The final state, at any exit once files are being answered (but a
+// worker's, which shows none).
+static void endProgress() {
+    if (progress) drawProgress("\n");
+}
+
+// A message line: from a worker to its parent, else on stderr past the
+// progress line.
+static void writeErrorLine(const char* text, size_t count) {
+#ifdef SQDIST_POSIX
+    if (toParent >= 0) return sendToParent(kErrFrame, text, count);
+#endif
+    hideProgress();
+    std::fwrite(text, 1, count, stderr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Workers: a batch on N processes (-j N, POSIX). The tables are the state of
+// one file at a time, so each worker is a process of its own, forked from the
+// set-up program, that answers one file at a time. The parent hands each
+// worker the next file (an operand by its index in argv, a list's name by its
+// bytes) and keeps, in a window of at most kWindow files, those handed out and
+// not yet printed; it prints them in the order given, so that stdout, stderr
+// and the exit status are byte for byte those of -j 1.
+//
+// A worker sends its file's output to the parent as frames on a socket, each
+// a kind (stdout, stderr, done with ok or failed), a 4-byte length, most
+// significant byte first, and at most kFramePayload bytes: an unbounded -z name
+// is several frames. The parent keeps a file's frames in its entry until the
+// file's turn, kResultBytes at most: a file whose output is longer (a name of
+// some thousand bytes) is read on only in its turn, its frames written out as
+// they come, while its worker waits on the socket. So the parent holds at
+// most kWindow entries, whatever the names.
+//
+// A file that is not a regular one (standard input as "-", a FIFO, a device)
+// is read once and in its turn: the parent answers it itself, once every file
+// before it is printed. A name that fails to stat goes to a worker, which
+// reports it as -j 1 does. A worker that dies (a signal, or an exit without
+// its file's done frame) is reported for that file in one line, the file
+// fails, and the batch goes on: a new worker is started when the next file
+// needs one. At any exit of the parent, exit() stops the workers (kill, wait);
+// a parent killed by a signal leaves them nothing to do: on Linux they get a
+// SIGKILL with it, elsewhere their next read of the socket ends or their next
+// write to it fails, and they exit.
+static bool batchNamed; // the batch's files are named in their lines
+
+#ifdef SQDIST_POSIX
+constexpr int kWindow = 128;
+static_assert(kWindow >= kMaxJobs, "every worker can be handed a file");
+constexpr size_t kFrameHeader = 5;
+static_assert(kFrameHeader == 1 + 4, "a frame's header is its kind and a 4-byte length");
+constexpr size_t kFramePayload = 1024;
+// A file's output is a line or two of a few dozen bytes but for a long name:
+// two whole frames fit the entry, so that a full entry always holds a whole
+// frame to write out. A longer output waits in the socket for its turn.
+constexpr size_t kResultBytes = 2 * (kFrameHeader + kFramePayload);
+static_assert(kResultBytes >= kFrameHeader + kFramePayload, "a full entry holds a whole frame");
+
+// A send to a worker that has died fails with EPIPE instead of raising
+// SIGPIPE, which would end the parent: by the send's flag where there is one,
+// else by the socket's option (BSD, macOS).
+#ifdef MSG_NOSIGNAL
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#else
+constexpr int kSendFlags = 0;
+#endif
+
+struct Worker {
+    pid_t pid;
+    int channel; // the parent's end of the socket
+    int entry;   // the window entry of its file, -1 when idle
+};
+static Worker pool[kMaxJobs];
+static int poolSize;
+
+struct Entry {
+    const char* path; // the operand, or name below
+    char name[kListName + 1];
+    unsigned char result[kResultBytes]; // the frames received and not yet written out
+    size_t held, scanned;               // bytes in result; of them, whole frames
+    bool done, ok, died;
+    int status; // of a worker that died, as waitpid gives it
+};
+static Entry window[kWindow];           // untouched, and so no memory, but in a batch on workers
+static long long firstEntry, nextEntry; // the oldest file not printed, the next handed out
+static bool batchFailed;                // a file a worker had failed
+
+// Moves all of count bytes through the socket d, read into `bytes` or written
+// from them, retried when a signal interrupts it: false at its end or on an
+// error.
+static bool moveAll(int d, unsigned char* bytes, size_t count, bool reading) {
+    for (size_t done = 0; done < count;) {
+        const ssize_t moved =
+            reading ? read(d, bytes + done, count - done) : write(d, bytes + done, count - done);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) return false;
+        done += static_cast<size_t>(moved);
+    }
+    return true;
+}
+static bool readAll(int d, void* to, size_t count) {
+    return moveAll(d, static_cast<unsigned char*>(to), count, true);
+}
+static bool writeAll(int d, const void* from, size_t count) {
+    return moveAll(d, static_cast<unsigned char*>(const_cast<void*>(from)), count, false);
+}
+
+static void putLength(unsigned char* to, uint32_t length) {
+    for (int i = 0; i < 4; ++i) to[i] = static_cast<unsigned char>(length >> (24 - 8 * i));
+}
+static uint32_t lengthAt(const unsigned char* from) {
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = length << 8 | from[i];
+    return length;
+}
+
+// A worker whose parent is gone has no one to answer: it exits.
+static void sendToParent(char kind, const char* s, size_t count) {
+    do {
+        const size_t part = std::min(count, kFramePayload);
+        unsigned char header[kFrameHeader] = {static_cast<unsigned char>(kind)};
+        putLength(header + 1, static_cast<uint32_t>(part));
+        if (!writeAll(toParent, header, sizeof header) || !writeAll(toParent, s, part)) _exit(1);
+        s += part, count -= part;
+    } while (count > 0);
+}
+
+// The worker's loop: a file's task is the 4-byte index of its operand in
+// argv, or 0 and the 4-byte length and bytes of a list's name.
+[[noreturn]] static void serve(int channel, char** argv) {
+    toParent = channel;
+    for (;;) {
+        unsigned char task[4];
+        if (!readAll(channel, task, sizeof task)) _exit(0);
+        const uint32_t operand = lengthAt(task);
+        const char* path = operand > 0 ? argv[operand] : listName;
+        if (operand == 0) {
+            if (!readAll(channel, task, sizeof task) || lengthAt(task) > kListName ||
+                !readAll(channel, listName, lengthAt(task)))
+                _exit(1);
+            listName[lengthAt(task)] = 0;
+        }
+        const char ok = answer(path, batchNamed, Operand::kGiven) ? '1' : '0';
+        sendToParent(kDoneFrame, &ok, 1);
+    }
+}
+
+// Stops every worker: at the parent's exit, whatever its status.
+static void stopWorkers() {
+    for (int at = 0; at < poolSize; ++at) kill(pool[at].pid, SIGKILL), close(pool[at].channel);
+    for (int at = 0; at < poolSize; ++at)
+        while (waitpid(pool[at].pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    poolSize = 0;
+}
+
+// Starts a worker; false when no socket or process can be had.
+static bool startWorker(char** argv) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return false;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(ends[0]), close(ends[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // The other workers' channels end when the parent closes them, not
+        // when this one does: so it holds none of them, nor their stopping.
+        for (int at = 0; at < poolSize; ++at) close(pool[at].channel);
+        poolSize = 0, progress = false;
+        close(ends[0]);
+#if defined(__linux__) && defined(PR_SET_PDEATHSIG)
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
+#else
+        (void)parent;
+#endif
+        serve(ends[1], argv);
+    }
+    close(ends[1]);
+#if !defined(MSG_NOSIGNAL) && defined(SO_NOSIGPIPE)
+    const int on = 1;
+    (void)setsockopt(ends[0], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
+    pool[poolSize++] = {pid, ends[0], -1};
+    return true;
+}
+
+// A worker whose socket has ended: reaped, and out of the pool; the file it
+// had, if any, fails with a line of its own when its turn comes, what it sent
+// of that file dropped.
+static void retire(int at) {
+    Worker& worker = pool[at];
+    int status = 0;
+    close(worker.channel);
+    while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (worker.entry >= 0) {
+        Entry& e = window[worker.entry];
+        e.done = e.died = true, e.ok = false, e.status = status;
+        e.held = e.scanned = 0;
+    }
+    worker = pool[--poolSize];
+}
+
+// Passes over the whole frames newly received; the done frame ends the file,
+// and its worker is idle again.
+static void scanFrames(Entry& e, Worker& worker) {
+    while (e.scanned + kFrameHeader <= e.held) {
+        const size_t length = lengthAt(e.result + e.scanned + 1);
+        if (e.held - e.scanned - kFrameHeader < length) return;
+        if (e.result[e.scanned] == kDoneFrame) {
+            e.done = true, e.ok = length == 1 && e.result[e.scanned + kFrameHeader] == '1';
+            worker.entry = -1;
+        }
+        e.scanned += kFrameHeader + length;
+    }
+}
+
+static void receive(int at) {
+    Worker& worker = pool[at];
+    if (worker.entry < 0) {
+        char none;
+        const ssize_t got = read(worker.channel, &none, 1);
+        if (got == 0 || (got < 0 && errno != EINTR)) retire(at);
+        return;
+    }
+    Entry& e = window[worker.entry];
+    const ssize_t got = read(worker.channel, e.result + e.held, kResultBytes - e.held);
+    if (got == 0 || (got < 0 && errno != EINTR)) return retire(at);
+    if (got < 0) return;
+    e.held += static_cast<size_t>(got);
+    scanFrames(e, worker);
+}
+
+// Writes out the files whose turn has come, as far as they have arrived.
+static void writeOut() {
+    while (firstEntry < nextEntry) {
+        Entry& e = window[firstEntry % kWindow];
+        size_t at = 0;
+        for (; at < e.scanned; at += kFrameHeader + lengthAt(e.result + at + 1)) {
+            const char* const bytes = reinterpret_cast<const char*>(e.result + at + kFrameHeader);
+            const size_t length = lengthAt(e.result + at + 1);
+            if (e.result[at] == kOutFrame && !writeOutput(bytes, length))
+                die("stdout", "cannot write: %s", strerror(errno));
+            if (e.result[at] == kErrFrame) writeErrorLine(bytes, length);
+        }
+        memmove(e.result, e.result + at, e.held - at);
+        e.held -= at, e.scanned = 0;
+        if (!e.done) return;
+        if (e.died) {
+            nameInput(e.path);
+            if (WIFSIGNALED(e.status))
+                report(inputName, "not answered: its worker process was killed by signal %d (%s)",
+                       WTERMSIG(e.status), strsignal(WTERMSIG(e.status)));
+            else
+                report(inputName, "not answered: its worker process exited with status %d",
+                       WEXITSTATUS(e.status));
+        }
+        batchFailed = batchFailed || !e.ok;
+        ++firstEntry;
+        fileDone();
+    }
+}
+
+// Waits for any worker to send something, takes it, and writes out what may be.
+static void awaitWorkers() {
+    pollfd ready[kMaxJobs];
+    int watched[kMaxJobs];
+    int count = 0;
+    for (int at = 0; at < poolSize; ++at) {
+        // A full entry is read on only in its turn (writeOut has just emptied the oldest).
+        if (pool[at].entry >= 0 && window[pool[at].entry].held == kResultBytes) continue;
+        ready[count] = {pool[at].channel, POLLIN, 0};
+        watched[count++] = at;
+    }
+    if (count > 0 && poll(ready, static_cast<nfds_t>(count), -1) > 0)
+        // From the last, so that a retired worker's place, taken by the pool's
+        // last, has been looked at already.
+        for (int i = count - 1; i >= 0; --i)
+            if (ready[i].revents != 0) receive(watched[i]);
+    writeOut();
+}
+
+// Waits until every file handed out is printed.
+static void settle() {
+    writeOut();
+    while (firstEntry < nextEntry) awaitWorkers();
+}
+
+// Hands the file to an idle worker, started if the pool has room, once the
+// window has room; false when no worker can be had, for the caller to answer
+// it itself.
+static bool handOut(const char* path, int operand, char** argv) {
+    for (;;) {
+        int idle = -1;
+        for (int at = 0; at < poolSize && idle < 0; ++at)
+            if (pool[at].entry < 0) idle = at;
+        if (nextEntry - firstEntry < kWindow) {
+            if (idle < 0 && poolSize < jobs && startWorker(argv)) idle = poolSize - 1;
+            if (idle < 0 && poolSize == 0) return false;
+            if (idle >= 0) {
+                unsigned char task[8];
+                const size_t length = operand > 0 ? 0 : strlen(path);
+                putLength(task, static_cast<uint32_t>(operand));
+                putLength(task + 4, static_cast<uint32_t>(length));
+                const int channel = pool[idle].channel;
+                // A worker that died idle is retired, and the file goes to another.
+                if (send(channel, task, operand > 0 ? 4 : 8, kSendFlags) < 0 ||
+                    (length > 0 && send(channel, path, length, kSendFlags) < 0)) {
+                    retire(idle);
+                    continue;
+                }
+                Entry& e = window[nextEntry % kWindow];
+                e.path = path;
+                if (operand == 0) e.path = strcpy(e.name, path);
+                e.held = e.scanned = 0, e.done = e.ok = e.died = false;
+                pool[idle].entry = static_cast<int>(nextEntry++ % kWindow);
+                return true;
+            }
+        }
+        awaitWorkers();
+    }
+}
+
+// A name is read in its turn by the parent unless it is a regular file.
+static bool isStreamName(const char* path) {
+    struct stat st {};
+    return strcmp(path, "-") == 0 || (stat(path, &st) == 0 && !S_ISREG(st.st_mode));
+}
+#else
+// One process answers every file, in order: nothing is ever waiting.
+static void settle() {}
+#endif
+
+// The CPUs this process may run on: its affinity where there is one, else
+// those online, else 1.
+static int usableCpus() {
+#if defined(__linux__) && defined(CPU_COUNT)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+#if defined(SQDIST_POSIX) && defined(_SC_NPROCESSORS_ONLN)
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (online > 0) return static_cast<int>(std::min<long>(online, kMaxJobs));
+#endif
+    return 1;
+}
+
+// Answers a file of the batch, operand > 0 its index in argv: with -j 1 (or
+// without workers) at once, else handed out. False when it failed here; a
+// worker's failures count at the batch's end.
+static bool answerName(const char* path, int operand, char** argv) {
+#ifdef SQDIST_POSIX
+    if (jobs > 1 && !isStreamName(path) && handOut(path, operand, argv)) return true;
+    settle();
+#else
+    (void)operand, (void)argv;
+#endif
+    const bool ok = answer(path, batchNamed, Operand::kGiven);
+    fileDone();
+    return ok;
+}
+
+// Answers the list's names in turn, each as a file of the batch; a bad
+// entry's line waits for every file before it.
+static bool answerList(char** argv) {
     const bool listOnStdin = strcmp(files0From, "-") == 0;
     nameInput(files0From);
     char shownList[sizeof inputName];
@@ -2888,7 +3398,9 @@ static bool answerList(bool named) {
     if (listOnStdin) stdinAsBytes();
     std::FILE* const list = listOnStdin ? stdin : std::fopen(files0From, "rb");
     if (list == nullptr) {
-        report(shownList, "cannot open: %s (the list of names of --files0-from)", strerror(errno));
+        const int error = errno; // before the files ahead of it are printed
+        settle();
+        report(shownList, "cannot open: %s (the list of names of --files0-from)", strerror(error));
         return false;
     }
     bool ok = true;
@@ -2901,25 +3413,28 @@ static bool answerList(bool named) {
         listName[std::min(length, kListName)] = 0;
         char where[sizeof shownList + 24];
         snprintf(where, sizeof where, "%s:%lld", shownList, entry);
-        if (length == 0) {
-            report(where, "an empty file name");
-            ok = false;
-        } else if (length > kListName) {
-            report(where, "a file name longer than %zu bytes", kListName);
-            ok = false;
-        } else if (listOnStdin && strcmp(listName, "-") == 0) {
-            report(where, "'-' names standard input, which holds this list");
-            ok = false;
-        } else if (const char* const mistake = listMistake(length)) {
+        const char* mistake = nullptr;
+        if (length == 0)
+            mistake = "an empty file name";
+        else if (length > kListName)
+            mistake = "a file name longer than 16384 bytes";
+        else if (listOnStdin && strcmp(listName, "-") == 0)
+            mistake = "'-' names standard input, which holds this list";
+        else
+            mistake = listMistake(length);
+        if (mistake == nullptr) {
+            ok = answerName(listName, 0, argv) && ok;
+        } else {
+            settle();
             report(where, "%s", mistake);
             ok = false;
-        } else {
-            ok = answer(listName, named, Operand::kGiven) && ok;
         }
         if (c == EOF) break;
     }
     if (std::ferror(list)) {
-        report(shownList, "cannot read: %s", strerror(errno));
+        const int error = errno;
+        settle();
+        report(shownList, "cannot read: %s", strerror(error));
         ok = false;
     }
     if (!listOnStdin) std::fclose(list);
@@ -2932,15 +3447,30 @@ static bool answerList(bool named) {
 int main(int argc, char** argv) {
     const int files = takeArguments(argc, argv);
     setUp();
-    const bool named =
+    batchNamed =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
+    if (jobs == 0) jobs = std::clamp(usableCpus(), 1, kMaxJobs);
+    if (progress) {
+        startProgress(files0From != nullptr ? -1 : std::max(files, 1));
+        std::atexit(endProgress);
+    }
+#ifdef SQDIST_POSIX
+    // Registered after endProgress, so run before it: the workers stop first.
+    if (jobs > 1) std::atexit(stopWorkers);
+#endif
     bool failed = false;
     if (files == 0 && files0From == nullptr) {
-        failed = !answer(kInput, named, Operand::kNone);
+        failed = !answer(kInput, batchNamed, Operand::kNone);
+        fileDone();
         if (!failed) warnUnreadStdin();
+        return failed ? 1 : 0;
     }
-    for (int i = 1; i <= files; ++i) failed = !answer(argv[i], named, Operand::kGiven) || failed;
-    if (files0From != nullptr) failed = !answerList(named) || failed;
+    for (int i = 1; i <= files; ++i) failed = !answerName(argv[i], i, argv) || failed;
+    if (files0From != nullptr) failed = !answerList(argv) || failed;
+    settle();
+#ifdef SQDIST_POSIX
+    failed = failed || batchFailed;
+#endif
     return failed ? 1 : 0;
 }
 #endif

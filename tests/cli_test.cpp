@@ -117,6 +117,12 @@ std::string unknown(const std::string& shown) {
     return "sqdist: unknown option '" + shown + "' (see sqdist --help)";
 }
 
+std::string badJobs(const std::string& shown) {
+    return "sqdist: number of jobs '" + shown +
+           "' is not one of 0 to 64 (0: every CPU) (see "
+           "sqdist --help)";
+}
+
 // -h must stand alone; with files, grep's -h is --no-filename, and the message says so.
 const std::string kHWithOthers = "sqdist: option '-h' must be the only argument (for answers "
                                  "without names: --no-filename) (see sqdist --help)";
@@ -154,6 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"list_twice",
                 {"--files0-from=a", "--files0-from", "b"},
                 "sqdist: option '--files0-from' may be given once (see sqdist --help)"},
+        // -j N: N is 0 to 64, in decimal digits alone, in any of its four spellings
+        Mistake{"jobs_past_the_most", {"-j", "65"}, badJobs("65")},
+        Mistake{"jobs_past_the_most_joined", {"-j65", "a"}, badJobs("65")},
+        Mistake{"jobs_long_past_the_most", {"--jobs=65"}, badJobs("65")},
+        Mistake{"jobs_long_word_past_the_most", {"--jobs", "65"}, badJobs("65")},
+        Mistake{"jobs_far_past_the_most",
+                {"-j", "99999999999999999999"},
+                badJobs("99999999999999999999")},
+        Mistake{"jobs_negative", {"-j", "-1"}, badJobs("-1")},
+        Mistake{"jobs_signed", {"-j", "+4"}, badJobs("+4")},
+        Mistake{"jobs_not_a_number", {"--jobs=four"}, badJobs("four")},
+        Mistake{"jobs_trailing_bytes", {"-j4x"}, badJobs("4x")},
+        Mistake{"jobs_empty", {"--jobs="}, badJobs("")},
+        Mistake{"jobs_empty_word", {"-j", ""}, badJobs("")},
+        Mistake{"jobs_without_number",
+                {"-j"},
+                "sqdist: option '-j' needs a number of jobs (see sqdist --help)"},
+        Mistake{"jobs_long_without_number",
+                {"--jobs"},
+                "sqdist: option '--jobs' needs a number of jobs (see sqdist --help)"},
+        Mistake{"jobs_misspelt", {"--job=4"}, unknown("--job=4")},
         Mistake{"with_filename_misspelt", {"--with-filenames"}, unknown("--with-filenames")},
         Mistake{"h_and_H", {"-hH"}, unknown("-hH")}),
     [](const auto& info) { return std::string(info.param.name); });

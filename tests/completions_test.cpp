@@ -122,8 +122,12 @@ std::vector<Option> offered(Shell shell, const std::string& text) {
     return options;
 }
 
+// A short option's argument (-j N) is the next word, which the help shows only on its long
+// spelling (--jobs=N) and bash's word list cannot show at all: for a short option the name alone
+// counts.
 bool sameOption(const Option& a, const Option& b) {
-    return a.name == b.name && a.takesArgument == b.takesArgument;
+    const bool shortOption = a.name.size() == 2;
+    return a.name == b.name && (shortOption || a.takesArgument == b.takesArgument);
 }
 
 struct Completion {

@@ -997,7 +997,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, OperandSequence, ::testing::ValuesIn(sequences())
 // hand-worked files ("h/"), the byte table and the named rows of reader_rows.hpp ("b/", "r/")
 // and the limits table ("l/"), some thousands of files. Each run reads one of them as "-" from a
 // pipe and a few through FIFOs (but under wine), the others as regular files. Every line must be
-// that file's run alone, and what the independent reading says (or the hand-worked answer).
+// that file's run alone, and what the independent reading says (or the hand-worked answer); and
+// each run on four processes (-j 4), of the operands and of a list of the same names, must print
+// what the run of one did, byte for byte.
 //
 // The independent reading takes about a tenth of a second a megabyte: it is taken for every file
 // of up to kReadUpTo bytes, and a larger one is held to its run alone, which the limits and the
@@ -1120,6 +1122,27 @@ TEST(OperandTables, EveryFileInAFewRunsAsIfAlone) {
         EXPECT_TRUE(endsAs(r, byReading.exitCode, byReading))
             << "run " << i + 1 << " of " << runs.size() << ", " << runs[i].size()
             << " files, against the independent reading (or the run alone)";
+        // On four processes, the operands and the same names in a list: byte for byte the run
+        // of one, the failing files' lines among the others as there, "-" and the FIFOs read in
+        // their turn (on Windows one process answers them all, as with -j 1).
+        std::vector<std::string> onFour = names(runs[i]);
+        onFour.insert(onFour.begin(), {"-j", "4"});
+        const std::string list = "run-" + std::to_string(i + 1) + ".list";
+        std::string listBytes;
+        for (const Operand& op : runs[i]) listBytes += op.name + '\0';
+        dir.put(list, listBytes);
+        for (const auto& args :
+             {onFour, std::vector<std::string>{"--jobs=4", "--files0-from", list}}) {
+            const runner::Result j = runIn(dir, args, feeds[i]);
+            EXPECT_EQ(j.status(), r.status())
+                << "run " << i + 1 << ", " << args[0] << " " << args[1];
+            EXPECT_TRUE(testkit::sameLines("stdout", j.out, r.out))
+                << "run " << i + 1 << ", " << args[1];
+            EXPECT_TRUE(testkit::sameLines("stderr", j.err, r.err))
+                << "run " << i + 1 << ", " << args[1];
+            EXPECT_TRUE(j.out == r.out && j.err == r.err)
+                << "run " << i + 1 << ", " << args[1] << ": not byte for byte";
+        }
     }
     RecordProperty("files", static_cast<int>(files.size()));
     RecordProperty("runs", static_cast<int>(runs.size()));
