@@ -3059,13 +3059,12 @@ static void writeErrorLine(const char* text, size_t count) {
 // most kWindow entries, whatever the names.
 //
 // A file that is not a regular one (standard input as "-", a FIFO, a device)
-// is read once and in its turn: the parent answers it itself, once every file
-// before it is printed. A name that fails to stat goes to a worker, which
-// reports it as -j 1 does. A worker that dies (a signal, or an exit without
-// its file's done frame) is reported for that file in one line, the file
-// fails, and the batch goes on: a new worker is started when the next file
-// needs one. At any exit of the parent, exit() stops the workers (kill, wait);
-// a parent killed by a signal leaves them nothing to do: on Linux they get a
+// is read once and in its turn: handed to a worker once every file before it
+// is printed, and waited for before any file after it is handed out. A name that fails to stat goes
+// to a worker, which reports it as -j 1 does. A worker that dies (a signal, or an exit without its
+// file's done frame) is reported for that file in one line, the file fails, and the batch goes on:
+// a new worker is started when the next file needs one. At any exit of the parent, exit() stops the
+// workers (kill, wait); a parent killed by a signal leaves them nothing to do: on Linux they get a
 // SIGKILL with it, elsewhere their next read of the socket ends or their next
 // write to it fails, and they exit.
 static bool batchNamed; // the batch's files are named in their lines
@@ -3380,6 +3379,14 @@ static bool answerName(const char* path, int operand, char** argv) {
 #ifdef SQDIST_POSIX
     if (jobs > 1 && !isStreamName(path) && handOut(path, operand, argv)) return true;
     settle();
+    // A stream's turn: everything before it is printed, and nothing after it
+    // is handed out before it is done. A worker answers it all the same, so
+    // that the parent never fills tables of its own: with its window's pages
+    // beside them it would pass what one process may take.
+    if (jobs > 1 && handOut(path, operand, argv)) {
+        settle();
+        return true;
+    }
 #else
     (void)operand, (void)argv;
 #endif
