@@ -37,8 +37,9 @@
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
 //   sizes, and whether the edges form a tree); layOut writes a preorder with
-//   depths and sizes; setsInTree checks a strict reading's set ids against it.
-//   O(n), one pass each.
+//   depths and sizes, from which prune drops the subtrees that hold no set node
+//   when the sets are sparse; setsInTree checks a strict reading's set ids
+//   against it. O(n), one pass each.
 // Centroid decomposition: the level tables and the centroid walk (centroid),
 //   O(size) per component, long paths crossed in jumps.
 // Pair statistics around a centroid: per branch, counts and sums of depths
@@ -247,7 +248,7 @@ static int32_t sOf(u64 word) {
 //
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
-//   orderR    up (careful reader)      order                 chain, prefix sums
+//   orderR    up (careful reader)      order, prune's counts chain, prefix sums
 //   levelR    edges                    even levels' sz, w    even levels' sz, w
 //   setsR     inSets                   inSets
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -269,8 +270,9 @@ alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 
 static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
-static int32_t ne;     // how many edges were read
-static int32_t root;   // the node the peeling ends at, where the layout starts
+static int32_t
+    ne; // how many edges were read; once laid out, the edges of the tree kept (see prune)
+static int32_t root; // the node the peeling ends at, where the layout starts
 constexpr int32_t kInP = 1, kInQ = 2;
 // The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
 static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in this order");
@@ -1953,6 +1955,61 @@ static bool peel() {
     return holdsOne && sOf(node[root]) == ne;
 }
 
+// Drops from level 0 every subtree that holds no node of either set. No path
+// between two set nodes enters one: it runs from each end up to their lowest
+// common ancestor, through nodes whose subtrees hold a set node. So the sum is
+// the same over the tree that is left, and every node kept keeps its depth and
+// its ancestors: the entries kept, in their order, are a preorder of that tree,
+// each with the size of what is kept of its subtree. It costs a scan of every
+// entry and a pass over the kept ones and the roots of the dropped subtrees;
+// the decomposition of what it drops costs O(n log n). layOut calls it only
+// where the sets name fewer ids than one in kPruneShare of the tree's nodes
+// (repeats counted, as the header gives them), so that full sets do not pay
+// for a scan that finds nothing to drop.
+constexpr int64_t kPruneShare = 4;
+static_assert(sizeof(int32_t) * (int64_t{M} + 1) <= kOrderBytes,
+              "a count for every entry and one past the last fits orderR");
+SQDIST_NOINLINE static void prune() {
+    int32_t* const size = levelSz[0];
+    int32_t* const word = levelW[0];
+    int32_t* const before = order; // dead once the tree is laid out
+    const int32_t entries = ne + 1;
+    // First before[i], the entries before i that carry a flag: the subtree of
+    // entry i, its entries i .. i + size[i] - 1, holds a set node exactly when
+    // before[i + size[i]] > before[i].
+    before[0] = 0;
+    for (int32_t i = 0; i < entries; ++i)
+        before[i + 1] = before[i] + ((word[i] & (kInP | kInQ)) != 0);
+    // Then, at each entry that no dropped subtree holds, in place: the kept
+    // entries before it, or, at the root of a dropped subtree, the complement
+    // of that count, and the pass goes on past the subtree. It writes only
+    // where it stands, and reads ahead of that. The root stays, so that a tree
+    // without a set node is node 1 alone.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < entries;) {
+        const bool keep = i == 0 || before[i + size[i]] > before[i];
+        before[i] = keep ? kept : ~kept;
+        i += keep ? 1 : size[i];
+        kept += keep;
+    }
+    before[entries] = kept;
+    // Each kept entry moves to its place among the kept ones, none of them
+    // later than where it stood. The entry after a kept subtree is one the pass
+    // above stood on: its parent is an ancestor of the subtree's root, kept too.
+    for (int32_t i = 0; i < entries;) {
+        const int32_t at = before[i];
+        if (at < 0) {
+            i += size[i];
+            continue;
+        }
+        const int32_t next = before[i + size[i]];
+        size[at] = (next < 0 ? ~next : next) - at;
+        word[at] = word[i];
+        ++i;
+    }
+    ne = kept - 1; // the edges of the tree left, for setsInTree and the decomposition
+}
+
 // Numbers the nodes in a preorder from the root and writes level 0 of the
 // decomposition: entry i holds the size of node i's subtree (levelSz) and its
 // depth shifted by kDepthShift plus its set flags (levelW). The peeling order
@@ -2003,6 +2060,7 @@ static void layOut() {
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
                   static_cast<u64>(depth);
     }
+    if ((int64_t{m} + k) * kPruneShare < int64_t{ne} + 1) prune();
 }
 
 // How many of the 32 bit pairs of x have a bit set. Summed in the word itself

@@ -21,6 +21,7 @@ constinit const Limits limits = {
     .loadBytes = kLoadBytes,
     .linkLag = kLinkLag,
     .sparseEnds = kSparseEnds,
+    .pruneShare = kPruneShare,
     .lanes = kLanes,
     .shortRun = kShortRun,
     .smallComponent = kSmallComponent,
