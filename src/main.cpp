@@ -16,7 +16,7 @@
 //   Windows calls: each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
-//   on to the next.
+//   on to the next, the readers' buffer in its last one.
 // The input file and standard output: one read per 64 KiB chunk (readInput),
 //   a file read again by a seek or a pipe by a replay of what tee kept
 //   (findRereading, rewindInput), writeOutput.
@@ -244,13 +244,14 @@ static int32_t sOf(u64 word) {
 // full-size input the first touches of some 500 ordinary 4 KiB pages cost about
 // as much as parsing the whole file, one huge page a fraction of that. Each
 // phase takes over the tables of a finished one, so the arena fits one huge
-// page:
+// page, and the readers' buffer with them (bufR, see buf):
 //
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
 //   orderR    up (careful reader)      order, prune's counts chain, prefix sums
 //   levelR    edges                    even levels' sz, w    even levels' sz, w
 //   setsR     inSets                   inSets
+//   bufR      buf (both readers)
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
     return (bytes + 63) & ~size_t{63};
@@ -262,11 +263,9 @@ constexpr int32_t kShortRun = 4;
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
 // Each id's set flags take two bits (see inSets).
 constexpr size_t kSetBytes = roundUp((M + 3) / 4);
-constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes + kSetBytes;
+constexpr size_t kTableBytes = kNodeBytes + kOrderBytes + kLevelBytes + kSetBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
               "odd levels fit where the nodes were");
-static_assert(kArenaBytes <= kHugePage, "the arena fits one huge page");
-alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 
 static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
@@ -879,7 +878,16 @@ static_assert(kLoadBytes == sizeof(u64), "one load fills a u64");
 constexpr size_t kBufBytes = kChunk + 1 + kBlock;
 static_assert(kChunk - 1 + kBlock <= kBufBytes && kChunk - 1 + 1 + kLoadBytes <= kBufBytes,
               "no read runs past buf");
-static unsigned char buf[kBufBytes];
+// In the arena's last region, where its pages are the huge page's: 17 pages of
+// its own were 16 page faults a file, each first touched inside read(), some
+// 17 us each on a virtual machine.
+static unsigned char* buf;
+constexpr size_t kArenaBytes = kTableBytes + roundUp(kBufBytes);
+static_assert(kArenaBytes <= kHugePage, "the tables and the buffer fit one huge page");
+// The arena starts at the first huge page boundary inside arenaSpace, at most
+// kHugePage - 1 bytes in, so that all of it lies inside wherever the linker and
+// the loader put arenaSpace.
+alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 static size_t pos, len; // next byte, bytes in buf
 static u64 base;        // file offset of buf[0]
 static bool ended;
@@ -2774,6 +2782,7 @@ static void setUpArena() {
     unsigned char* const orderR = nodeR + kNodeBytes;
     unsigned char* const levelR = orderR + kOrderBytes;
     unsigned char* const setsR = levelR + kLevelBytes;
+    unsigned char* const bufR = setsR + kSetBytes;
     node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
     prefixSums = reinterpret_cast<u64*>(orderR);
@@ -2782,6 +2791,7 @@ static void setUpArena() {
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
     levelW[1] = levelSz[1] + M;
     inSets = setsR;
+    buf = bufR;
 }
 
 // The copies for this CPU. The fast reader (readFastIn) and the decomposition
