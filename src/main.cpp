@@ -1723,16 +1723,20 @@ SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
 // and like every token of any other block takes the general way. The block's
 // state lives in locals while the tokens are taken, so that the stores that
 // take makes need not be taken for stores to it.
+//
+// A start follows a whitespace byte, so no two starts of a block are
+// neighbours: a block holds at most kMostStarts of them. While that many tokens
+// or more are still to take, every token left in the block is one of them, and
+// they are taken until the block's starts run out, with no test of the count
+// for each; the last fewer than that, one by one.
+constexpr int64_t kMostStarts = kBlock / 2;
+static_assert(kMostStarts >= kBlock / 2, "no block holds more starts than kMostStarts");
 template <bool kWide, typename Take>
 SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     u64 starts = curStarts, spaces = curSpaces;
     const unsigned char* block = buf + curAt;
     int quick = curQuick;
-    for (; count > 0; --count) {
-        if (starts == 0) {
-            if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
-            starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
-        }
+    auto token = [&] { // the block's next token, handed on; false where the reading stops
         const int first = SQDIST_LOWEST_BIT(starts);
         starts &= starts - 1;
         const int length = SQDIST_LOWEST_BIT(spaces >> first);
@@ -1744,7 +1748,22 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
             if (!convert(block + first, general)) return false;
             value = general;
         }
-        if (!take(value)) return false;
+        return take(value);
+    };
+    while (count > 0) {
+        if (starts == 0) {
+            if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
+            starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
+        }
+        if (count >= kMostStarts) {
+            do { // every token left in the block is one to take
+                if (!token()) return false;
+                --count;
+            } while (starts != 0);
+        } else {
+            if (!token()) return false;
+            --count;
+        }
     }
     curStarts = starts;
     return true;

@@ -674,6 +674,44 @@ inline void blockRows(std::vector<Row>& rows) {
                         }});
 }
 
+// kMostStarts: while at least that many tokens of a run (the edges, set P, set Q) are still to
+// take, the fast reader takes every token of a block without counting them against the run; a
+// block of single-digit tokens, each after one space, holds that many. Files of such blocks whose
+// run from P to Q, and from Q to tokens after the last id of Q (never read), changes inside a
+// block where kMostStarts and one fewer tokens of P or Q are still to take: in the block where
+// set P starts, and after two blocks of it. Each run's ids are one id repeated, another than the
+// next run's, so that a token handed to the wrong run shows.
+inline void mostStartsRows(std::vector<Row>& rows) {
+    const int most = static_cast<int>(limits.mostStarts), block = static_cast<int>(limits.block);
+    for (int left : {most, most - 1})
+        for (int before : {0, 2 * most}) {
+            const std::string name =
+                sideName("MostStarts", left == most ? "AtLimit" : "PastLimit", left) +
+                (before == 0 ? "InTheFirstBlock" : "AfterTwoBlocks");
+            rows.push_back({name, Want::Answer, [=] {
+                                Rng rng(static_cast<uint64_t>(left + before));
+                                Tree t; // on the nodes 0 .. 9, so that every id is one digit
+                                for (int v = 1; v < 10; ++v)
+                                    t.add(static_cast<int>(rng() % static_cast<uint64_t>(v)));
+                                const int inP = before + left, inQ = 2 * most;
+                                std::string file = std::to_string(t.size()) + " " +
+                                                   std::to_string(inP) + " " + std::to_string(inQ) +
+                                                   " 1000003\n";
+                                for (auto [u, v] : t.edges())
+                                    file += std::to_string(u) + " " + std::to_string(v) + "\n";
+                                // the ids start a block; each takes a digit and a space
+                                file.append(static_cast<size_t>(block) -
+                                                file.size() % static_cast<size_t>(block),
+                                            ' ');
+                                // P's ids 1, Q's 2, the tokens after them 3: a token
+                                // handed to the wrong run changes a set
+                                for (int i = 0; i < inP + inQ + 2 * most; ++i)
+                                    file += i < inP ? "1 " : i < inP + inQ ? "2 " : "3 ";
+                                return file + "\n";
+                            }});
+        }
+}
+
 // kChunk and kMaxToken: a token that the end of the fast reader's chunk cuts is carried to the
 // next chunk when it has at most kMaxToken bytes there; a longer one sends the file to the careful
 // reader, which reads chunks of the same size. An id of 2 kMaxToken bytes (leading zeros) cut with
@@ -1030,7 +1068,7 @@ inline std::vector<Row> allRows() {
     for (auto part :
          {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows, maxTokenRows,
           loadBytesRows, linkLagRows, lanesRows, blockRows, chunkRows, batchRows, shownRows,
-          sparseEndsRows, pruneShareRows, tokenFormRows, keepBytesRows})
+          sparseEndsRows, pruneShareRows, mostStartsRows, tokenFormRows, keepBytesRows})
         part(rows);
     return rows;
 }

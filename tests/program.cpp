@@ -14,6 +14,7 @@ constinit const Limits limits = {
     .ids = M,
     .chunk = kChunk,
     .block = kBlock,
+    .mostStarts = kMostStarts,
     .shown = kShown,
     .shownName = kShownName,
     .maxToken = kMaxToken,
