@@ -16,7 +16,7 @@
 //   Windows calls: each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
-//   on to the next.
+//   on to the next, the readers' buffer in its last one.
 // The input file and standard output: one read per 64 KiB chunk (readInput),
 //   a file read again by a seek or a pipe by a replay of what tee kept
 //   (findRereading, rewindInput), writeOutput.
@@ -37,8 +37,9 @@
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
 //   sizes, and whether the edges form a tree); layOut writes a preorder with
-//   depths and sizes; setsInTree checks a strict reading's set ids against it.
-//   O(n), one pass each.
+//   depths and sizes, from which prune drops the subtrees that hold no set node
+//   when the sets are sparse; setsInTree checks a strict reading's set ids
+//   against it. O(n), one pass each.
 // Centroid decomposition: the level tables and the centroid walk (centroid),
 //   O(size) per component, long paths crossed in jumps.
 // Pair statistics around a centroid: per branch, counts and sums of depths
@@ -251,13 +252,14 @@ static int32_t sOf(u64 word) {
 // full-size input the first touches of some 500 ordinary 4 KiB pages cost about
 // as much as parsing the whole file, one huge page a fraction of that. Each
 // phase takes over the tables of a finished one, so the arena fits one huge
-// page:
+// page, and the readers' buffer with them (bufR, see buf):
 //
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
-//   orderR    up (careful reader)      order                 chain, prefix sums
+//   orderR    up (careful reader)      order, prune's counts chain, prefix sums
 //   levelR    edges                    even levels' sz, w    even levels' sz, w
 //   setsR     inSets                   inSets
+//   bufR      buf (both readers)
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t roundUp(size_t bytes) {
     return (bytes + 63) & ~size_t{63};
@@ -269,16 +271,15 @@ constexpr int32_t kShortRun = 4;
 constexpr size_t kLevelBytes = roundUp(sizeof(int32_t) * (2 * M + kShortRun));
 // Each id's set flags take two bits (see inSets).
 constexpr size_t kSetBytes = roundUp((M + 3) / 4);
-constexpr size_t kArenaBytes = kNodeBytes + kOrderBytes + kLevelBytes + kSetBytes;
+constexpr size_t kTableBytes = kNodeBytes + kOrderBytes + kLevelBytes + kSetBytes;
 static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
               "odd levels fit where the nodes were");
-static_assert(kArenaBytes <= kHugePage, "the arena fits one huge page");
-alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 
 static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
-static int32_t ne;     // how many edges were read
-static int32_t root;   // the node the peeling ends at, where the layout starts
+static int32_t
+    ne; // how many edges were read; once laid out, the edges of the tree kept (see prune)
+static int32_t root; // the node the peeling ends at, where the layout starts
 constexpr int32_t kInP = 1, kInQ = 2;
 // The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
 static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in this order");
@@ -917,7 +918,16 @@ static_assert(kLoadBytes == sizeof(u64), "one load fills a u64");
 constexpr size_t kBufBytes = kChunk + 1 + kBlock;
 static_assert(kChunk - 1 + kBlock <= kBufBytes && kChunk - 1 + 1 + kLoadBytes <= kBufBytes,
               "no read runs past buf");
-static unsigned char buf[kBufBytes];
+// In the arena's last region, where its pages are the huge page's: 17 pages of
+// its own were 16 page faults a file, each first touched inside read(), some
+// 17 us each on a virtual machine.
+static unsigned char* buf;
+constexpr size_t kArenaBytes = kTableBytes + roundUp(kBufBytes);
+static_assert(kArenaBytes <= kHugePage, "the tables and the buffer fit one huge page");
+// The arena starts at the first huge page boundary inside arenaSpace, at most
+// kHugePage - 1 bytes in, so that all of it lies inside wherever the linker and
+// the loader put arenaSpace.
+alignas(64) static unsigned char arenaSpace[kArenaBytes + kHugePage];
 static size_t pos, len; // next byte, bytes in buf
 static u64 base;        // file offset of buf[0]
 static bool ended;
@@ -1762,16 +1772,20 @@ SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
 // and like every token of any other block takes the general way. The block's
 // state lives in locals while the tokens are taken, so that the stores that
 // take makes need not be taken for stores to it.
+//
+// A start follows a whitespace byte, so no two starts of a block are
+// neighbours: a block holds at most kMostStarts of them. While that many tokens
+// or more are still to take, every token left in the block is one of them, and
+// they are taken until the block's starts run out, with no test of the count
+// for each; the last fewer than that, one by one.
+constexpr int64_t kMostStarts = kBlock / 2;
+static_assert(kMostStarts >= kBlock / 2, "no block holds more starts than kMostStarts");
 template <bool kWide, typename Take>
 SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
     u64 starts = curStarts, spaces = curSpaces;
     const unsigned char* block = buf + curAt;
     int quick = curQuick;
-    for (; count > 0; --count) {
-        if (starts == 0) {
-            if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
-            starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
-        }
+    auto token = [&] { // the block's next token, handed on; false where the reading stops
         const int first = SQDIST_LOWEST_BIT(starts);
         starts &= starts - 1;
         const int length = SQDIST_LOWEST_BIT(spaces >> first);
@@ -1783,7 +1797,22 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
             if (!convert(block + first, general)) return false;
             value = general;
         }
-        if (!take(value)) return false;
+        return take(value);
+    };
+    while (count > 0) {
+        if (starts == 0) {
+            if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
+            starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
+        }
+        if (count >= kMostStarts) {
+            do { // every token left in the block is one to take
+                if (!token()) return false;
+                --count;
+            } while (starts != 0);
+        } else {
+            if (!token()) return false;
+            --count;
+        }
     }
     curStarts = starts;
     return true;
@@ -2002,6 +2031,61 @@ static bool peel() {
     return holdsOne && sOf(node[root]) == ne;
 }
 
+// Drops from level 0 every subtree that holds no node of either set. No path
+// between two set nodes enters one: it runs from each end up to their lowest
+// common ancestor, through nodes whose subtrees hold a set node. So the sum is
+// the same over the tree that is left, and every node kept keeps its depth and
+// its ancestors: the entries kept, in their order, are a preorder of that tree,
+// each with the size of what is kept of its subtree. It costs a scan of every
+// entry and a pass over the kept ones and the roots of the dropped subtrees;
+// the decomposition of what it drops costs O(n log n). layOut calls it only
+// where the sets name fewer ids than one in kPruneShare of the tree's nodes
+// (repeats counted, as the header gives them), so that full sets do not pay
+// for a scan that finds nothing to drop.
+constexpr int64_t kPruneShare = 4;
+static_assert(sizeof(int32_t) * (int64_t{M} + 1) <= kOrderBytes,
+              "a count for every entry and one past the last fits orderR");
+SQDIST_NOINLINE static void prune() {
+    int32_t* const size = levelSz[0];
+    int32_t* const word = levelW[0];
+    int32_t* const before = order; // dead once the tree is laid out
+    const int32_t entries = ne + 1;
+    // First before[i], the entries before i that carry a flag: the subtree of
+    // entry i, its entries i .. i + size[i] - 1, holds a set node exactly when
+    // before[i + size[i]] > before[i].
+    before[0] = 0;
+    for (int32_t i = 0; i < entries; ++i)
+        before[i + 1] = before[i] + ((word[i] & (kInP | kInQ)) != 0);
+    // Then, at each entry that no dropped subtree holds, in place: the kept
+    // entries before it, or, at the root of a dropped subtree, the complement
+    // of that count, and the pass goes on past the subtree. It writes only
+    // where it stands, and reads ahead of that. The root stays, so that a tree
+    // without a set node is node 1 alone.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < entries;) {
+        const bool keep = i == 0 || before[i + size[i]] > before[i];
+        before[i] = keep ? kept : ~kept;
+        i += keep ? 1 : size[i];
+        kept += keep;
+    }
+    before[entries] = kept;
+    // Each kept entry moves to its place among the kept ones, none of them
+    // later than where it stood. The entry after a kept subtree is one the pass
+    // above stood on: its parent is an ancestor of the subtree's root, kept too.
+    for (int32_t i = 0; i < entries;) {
+        const int32_t at = before[i];
+        if (at < 0) {
+            i += size[i];
+            continue;
+        }
+        const int32_t next = before[i + size[i]];
+        size[at] = (next < 0 ? ~next : next) - at;
+        word[at] = word[i];
+        ++i;
+    }
+    ne = kept - 1; // the edges of the tree left, for setsInTree and the decomposition
+}
+
 // Numbers the nodes in a preorder from the root and writes level 0 of the
 // decomposition: entry i holds the size of node i's subtree (levelSz) and its
 // depth shifted by kDepthShift plus its set flags (levelW). The peeling order
@@ -2052,6 +2136,7 @@ static void layOut() {
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
                   static_cast<u64>(depth);
     }
+    if ((int64_t{m} + k) * kPruneShare < int64_t{ne} + 1) prune();
 }
 
 // How many of the 32 bit pairs of x have a bit set. Summed in the word itself
@@ -2807,6 +2892,7 @@ static void setUpArena() {
     unsigned char* const orderR = nodeR + kNodeBytes;
     unsigned char* const levelR = orderR + kOrderBytes;
     unsigned char* const setsR = levelR + kLevelBytes;
+    unsigned char* const bufR = setsR + kSetBytes;
     node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
     prefixSums = reinterpret_cast<u64*>(orderR);
@@ -2815,6 +2901,7 @@ static void setUpArena() {
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
     levelW[1] = levelSz[1] + M;
     inSets = setsR;
+    buf = bufR;
 }
 
 // The copies for this CPU. The fast reader (readFastIn) and the decomposition

@@ -674,6 +674,44 @@ inline void blockRows(std::vector<Row>& rows) {
                         }});
 }
 
+// kMostStarts: while at least that many tokens of a run (the edges, set P, set Q) are still to
+// take, the fast reader takes every token of a block without counting them against the run; a
+// block of single-digit tokens, each after one space, holds that many. Files of such blocks whose
+// run from P to Q, and from Q to tokens after the last id of Q (never read), changes inside a
+// block where kMostStarts and one fewer tokens of P or Q are still to take: in the block where
+// set P starts, and after two blocks of it. Each run's ids are one id repeated, another than the
+// next run's, so that a token handed to the wrong run shows.
+inline void mostStartsRows(std::vector<Row>& rows) {
+    const int most = static_cast<int>(limits.mostStarts), block = static_cast<int>(limits.block);
+    for (int left : {most, most - 1})
+        for (int before : {0, 2 * most}) {
+            const std::string name =
+                sideName("MostStarts", left == most ? "AtLimit" : "PastLimit", left) +
+                (before == 0 ? "InTheFirstBlock" : "AfterTwoBlocks");
+            rows.push_back({name, Want::Answer, [=] {
+                                Rng rng(static_cast<uint64_t>(left + before));
+                                Tree t; // on the nodes 0 .. 9, so that every id is one digit
+                                for (int v = 1; v < 10; ++v)
+                                    t.add(static_cast<int>(rng() % static_cast<uint64_t>(v)));
+                                const int inP = before + left, inQ = 2 * most;
+                                std::string file = std::to_string(t.size()) + " " +
+                                                   std::to_string(inP) + " " + std::to_string(inQ) +
+                                                   " 1000003\n";
+                                for (auto [u, v] : t.edges())
+                                    file += std::to_string(u) + " " + std::to_string(v) + "\n";
+                                // the ids start a block; each takes a digit and a space
+                                file.append(static_cast<size_t>(block) -
+                                                file.size() % static_cast<size_t>(block),
+                                            ' ');
+                                // P's ids 1, Q's 2, the tokens after them 3: a token
+                                // handed to the wrong run changes a set
+                                for (int i = 0; i < inP + inQ + 2 * most; ++i)
+                                    file += i < inP ? "1 " : i < inP + inQ ? "2 " : "3 ";
+                                return file + "\n";
+                            }});
+        }
+}
+
 // kChunk and kMaxToken: a token that the end of the fast reader's chunk cuts is carried to the
 // next chunk when it has at most kMaxToken bytes there; a longer one sends the file to the careful
 // reader, which reads chunks of the same size. An id of 2 kMaxToken bytes (leading zeros) cut with
@@ -856,6 +894,103 @@ inline void sparseEndsRows(std::vector<Row>& rows) {
     }
 }
 
+// kPruneShare: with fewer set ids (repeats counted) than one in kPruneShare of the tree's nodes,
+// the layout drops every subtree that holds no set node before the decomposition. Trees of 20001
+// nodes, whose sets name the most ids that still drop subtrees and one more, so few of them that
+// what is kept is still decomposed: the set nodes drawn among a random tree's nodes, among its
+// leaves alone (every path to the root kept, the rest dropped around it), on a caterpillar's spine
+// (every leaf dropped) and at the far ends of a broom's bristles (the handle and two long chains
+// kept, every other bristle dropped), each id of P and Q drawn with repeats, and read by both
+// readers; and files with no set id at all, which keep the root alone.
+inline void pruneShareRows(std::vector<Row>& rows) {
+    static constexpr int kNodes = 20001;
+    const int most =
+        static_cast<int>((kNodes - 1) / limits.pruneShare); // the most ids that drop subtrees
+    auto randomTree = [] {
+        Rng rng(static_cast<uint64_t>(kNodes));
+        Tree t;
+        for (int v = 1; v < kNodes; ++v) t.add(static_cast<int>(rng() % static_cast<uint64_t>(v)));
+        return t;
+    };
+    auto caterpillar = [] {
+        Tree t;
+        for (int at = 0; t.size() < kNodes;) {
+            t.add(at);
+            if (t.size() < kNodes) at = t.add(at);
+        }
+        return t;
+    };
+    auto broom = [] { // a handle of a third of the nodes, the rest bristles of 50 nodes
+        Tree t;
+        const int end = t.addPath(0, kNodes / 3);
+        while (t.size() < kNodes) t.addPath(end, std::min(50, kNodes - t.size()));
+        return t;
+    };
+    // The nodes that the set ids are drawn from: any node, the leaves, the nodes of degree 2 or
+    // more, or the handle's far end, the last bristle's end and a node deep in the one before.
+    using Pick = std::function<std::vector<int>(const Tree&)>;
+    auto degrees = [](const Tree& t) {
+        std::vector<int> degree(t.size());
+        for (auto [u, v] : t.edges()) ++degree[u], ++degree[v];
+        return degree;
+    };
+    const Pick anyNode = [](const Tree& t) {
+        std::vector<int> all(t.size());
+        for (int v = 0; v < t.size(); ++v) all[v] = v;
+        return all;
+    };
+    const Pick leaves = [degrees](const Tree& t) {
+        std::vector<int> chosen, degree = degrees(t);
+        for (int v = 1; v < t.size(); ++v)
+            if (degree[v] == 1) chosen.push_back(v);
+        return chosen;
+    };
+    const Pick spine = [degrees](const Tree& t) {
+        std::vector<int> chosen, degree = degrees(t);
+        for (int v = 0; v < t.size(); ++v)
+            if (degree[v] > 1) chosen.push_back(v);
+        return chosen;
+    };
+    const Pick bristleEnds = [](const Tree& t) {
+        return std::vector<int>{0, t.size() - 1, t.size() - 51};
+    };
+    const std::tuple<const char*, std::function<Tree()>, Pick> shapes[] = {
+        {"RandomTree", randomTree, anyNode},
+        {"RandomTreeLeaves", randomTree, leaves},
+        {"CaterpillarSpine", caterpillar, spine},
+        {"BroomBristleEnds", broom, bristleEnds}};
+    for (int ids : {most, most + 1}) {
+        const std::string side = sideName("PruneShare", ids == most ? "AtLimit" : "PastLimit", ids);
+        for (const auto& [shape, grow, pick] : shapes)
+            for (long long mod : {kPrime18, LLONG_MAX})
+                rows.push_back(
+                    {side + shape + (mod == LLONG_MAX ? "_ReadCarefully" : ""), Want::Answer,
+                     [grow = grow, pick = pick, ids, mod] {
+                         const Tree t = grow();
+                         if (t.size() != kNodes) throw std::logic_error("size");
+                         Rng rng(static_cast<uint64_t>(ids + mod % 7));
+                         Case c = caseOf(t, static_cast<int>(rng() % 100), Ids::Random,
+                                         Sets::AllInBoth, mod, rng);
+                         const std::vector<int> id = c.P, from = pick(t);
+                         c.P.clear(), c.Q.clear();
+                         const int inP = ids / 3;
+                         for (int i = 0; i < ids; ++i)
+                             (i < inP ? c.P : c.Q).push_back(id[from[rng() % from.size()]]);
+                         std::vector<std::string> tokens = testkit::tokens(c);
+                         // a modulus too long for the fast reader
+                         if (mod == LLONG_MAX) tokens[3] = padded(tokens[3], limits.maxToken + 1);
+                         return testkit::join(tokens, "\n");
+                     }});
+    }
+    rows.push_back({"PruneShare_NoSetId_RandomTree", Want::Answer, [randomTree] {
+                        Rng rng(3);
+                        Case c =
+                            caseOf(randomTree(), 0, Ids::Random, Sets::AllInBoth, kPrime18, rng);
+                        c.P.clear(), c.Q.clear();
+                        return written(c);
+                    }});
+}
+
 // kKeepBytes: the most of a pipe or FIFO that the fast reader keeps, for the careful reader to
 // read again. Through a pipe, a file whose last token ends at the limit is read by the fast
 // reader whole (the check build fails the run otherwise), one whose last token ends one byte
@@ -930,9 +1065,10 @@ inline void tokenFormRows(std::vector<Row>& rows) {
 
 inline std::vector<Row> allRows() {
     std::vector<Row> rows;
-    for (auto part : {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows,
-                      maxTokenRows, loadBytesRows, linkLagRows, lanesRows, blockRows, chunkRows,
-                      batchRows, shownRows, sparseEndsRows, tokenFormRows, keepBytesRows})
+    for (auto part :
+         {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows, maxTokenRows,
+          loadBytesRows, linkLagRows, lanesRows, blockRows, chunkRows, batchRows, shownRows,
+          sparseEndsRows, pruneShareRows, mostStartsRows, tokenFormRows, keepBytesRows})
         part(rows);
     return rows;
 }

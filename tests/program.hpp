@@ -12,6 +12,7 @@ struct Limits {
     int32_t ids;            // M: node ids run from 0 to ids - 1
     std::size_t chunk;      // kChunk: both readers take the file in pieces of this many bytes
     std::size_t block;      // kBlock: the fast reader scans its buffer in blocks of this size
+    int64_t mostStarts;     // kMostStarts: the most tokens that can start in one block
     std::size_t shown;      // kShown: bytes of a bad token quoted in a message
     std::size_t shownName;  // kShownName: bytes of a file's name shown in a message
     std::size_t maxToken;   // kMaxToken: the longest token the fast reader takes
@@ -19,6 +20,7 @@ struct Limits {
     int loadBytes;          // kLoadBytes: digits converted from one load
     int32_t linkLag;        // kLinkLag: edge ends read before an edge is linked
     int32_t sparseEnds;     // kSparseEnds: edge ends up to which the peeling scans only them
+    int64_t pruneShare;     // kPruneShare: set ids below one in this many nodes drop subtrees
     int32_t lanes;          // kLanes: queued nodes from which on the peeling climbs in lanes
     int32_t shortRun;       // kShortRun: runs of at most this many entries copied at once
     int32_t smallComponent; // kSmallComponent: components counted in one pass
