@@ -3345,10 +3345,15 @@ static void receive(int at) {
     scanFrames(e, worker);
 }
 
-// Writes out the files whose turn has come, as far as they have arrived.
+// Writes out the files whose turn has come, each once its worker is done with
+// it: a worker killed after its file's answer went out but before its done
+// frame would otherwise leave that answer printed and the file reported as
+// not answered as well. Only an output longer than the entry holds goes out
+// as it comes, and of such a file a worker that dies leaves a part.
 static void writeOut() {
     while (firstEntry < nextEntry) {
         Entry& e = window[firstEntry % kWindow];
+        if (!e.done && e.held < kResultBytes) return;
         size_t at = 0;
         for (; at < e.scanned; at += kFrameHeader + lengthAt(e.result + at + 1)) {
             const char* const bytes = reinterpret_cast<const char*>(e.result + at + kFrameHeader);
