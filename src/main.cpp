@@ -3165,12 +3165,14 @@ static bool batchNamed; // the batch's files are named in their lines
 #ifdef SQDIST_POSIX
 constexpr int kWindow = 128;
 static_assert(kWindow >= kMaxJobs, "every worker can be handed a file");
-// Two: the file being answered and the next. A file of some thousand nodes
-// takes some 40 us, about what the parent's turn round the workers takes (a
-// wake-up, the frames, a write, the next task): with one file a worker waits
-// for that turn after every file, and more than two would only hold files
-// back from a worker that goes idle.
-constexpr int kFilesAhead = 2;
+// A file of some thousand nodes takes some 40 us, about what the parent's turn
+// round the workers takes (a wake-up, the frames, a write, the next task):
+// holding one, a worker waits for that turn after every file. Holding two, it
+// waits only when the parent is not on a CPU, which with as many workers as
+// CPUs is often; four cover that (the bench's small row at -j 4: 0.56 of -j 1
+// with two, 0.38 with four, 0.35 with six or eight), and more would only hold
+// files back from a worker that goes idle. A pure speed knob.
+constexpr int kFilesAhead = 4;
 constexpr size_t kFrameHeader = 5;
 static_assert(kFrameHeader == 1 + 4, "a frame's header is its kind and a 4-byte length");
 constexpr size_t kFramePayload = 1024;

@@ -235,10 +235,10 @@ TEST(JobLongNames, WaitForTheirTurn) {
 // ---------------------------------------------------------------------------------------------
 // A worker killed in the middle of a batch: each file it held fails with one line that says so,
 // in its turn, exit 1, and every other file is answered, in order, by the workers that remain or
-// replace it. The parent keeps two files in each worker, the one being answered and the next, and
-// fills a worker up again as soon as it ends one: killed in the middle of a slow file, a worker
-// holds two, never more.
-constexpr size_t kHeldByAWorker = 2;
+// replace it. The parent keeps four files in each worker, the one being answered and the next
+// three, and fills a worker up again as soon as it ends one: killed in the middle of a slow file,
+// a worker holds four, never more.
+constexpr size_t kHeldByAWorker = 4;
 
 // The program's children, by /proc.
 std::vector<pid_t> childrenOf(pid_t pid) {
