@@ -53,14 +53,16 @@
 // Every run's answer must be the oracle's; peak memory is sqdist's ru_maxrss, not the writer's.
 //
 // After the batch (or alone, with --shape jobs) come the jobs rows: a batch answered on N worker
-// processes (-j N) against one. `full-size` names every shape's file kJobsNamings times (13 x 4 =
-// 52 operands, each some megabyte), `small` is the batch's 1000 files. Each round runs
-// `sqdist -j N` for every N of kJobCounts once, the first of them rotating from round to round;
-// the ratio of N is the median over the rounds of its time over -j 1's in the same round. Each
-// run must print every file's "<answer> <name>" line, in operand order, the oracle's answer. These
-// runs are not pinned to one CPU (--cpu pins the others): they take the harness's own affinity
-// (taskset), on as many CPUs as it holds. Peak memory is wait4's ru_maxrss, which on Linux is the
-// largest of sqdist's and of every worker it reaped: each process's own peak.
+// processes (-j N) against one. `full-size` names every shape's file kJobsNamings times (20 x 4 =
+// 80 operands, each some megabyte), `small` is the batch's 1000 files, `stream` those and then
+// `-` on a pipe that a writer child fills from random/.2.in (a stream is answered in its turn, so
+// whoever answers it fills a full-size file's tables last: the MiB columns show it). Each round
+// runs `sqdist -j N` for every N of kJobCounts once, the first of them rotating from round to
+// round; the ratio of N is the median over the rounds of its time over -j 1's in the same round.
+// Each run must print every file's "<answer> <name>" line, in operand order, the oracle's answer.
+// These runs are not pinned to one CPU (--cpu pins the others): they take the harness's own
+// affinity (taskset), on as many CPUs as it holds. Peak memory is wait4's ru_maxrss, which on Linux
+// is the largest of sqdist's and of every worker it reaped: each process's own peak.
 //
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
