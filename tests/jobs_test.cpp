@@ -200,6 +200,31 @@ TEST(JobLists, MessagesComeInTheirTurn) {
     }
 }
 
+// Batches around what two workers hold at once (two times four files): one short of it, all of
+// it, one past it, the last file bad so that its line comes after every answer.
+TEST(JobBatches, AroundWhatTheWorkersHoldPrintTheRunOfOne) {
+    Files files;
+    for (int i = 0; i < 9; ++i) files.valid(numbered("h", i), Shape::Random, 300 + 50 * i, 90 + i);
+    files.put("bad.in", "2 1 1 9\n1 2\n1\nq\n");
+    for (const int count : {7, 8, 9}) {
+        std::vector<std::string> operands;
+        std::string want;
+        for (int i = 0; i < count; ++i) {
+            operands.push_back(numbered("h", i));
+            want += files.answer(operands.back()) + " " + operands.back() + "\n";
+        }
+        operands.push_back("bad.in");
+        const runner::Result one = runIn(files, operands);
+        EXPECT_EQ(one.status(), "exit 1") << count;
+        EXPECT_EQ(one.out, want) << count << ": the run of one against the oracle";
+        EXPECT_EQ(testkit::lines(one.err).size(), 1u) << count << ": " << one.err;
+        const runner::Result many = runIn(files, with({"-j", "2"}, operands));
+        EXPECT_EQ(many.status(), one.status()) << count;
+        EXPECT_EQ(many.out, one.out) << count;
+        EXPECT_EQ(many.err, one.err) << count;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // With -z a record names its file as given, without a bound: a record longer than the parent
 // keeps of a file waits in its worker for its turn. Names of every length around two thousand
