@@ -3132,11 +3132,11 @@ static void writeErrorLine(const char* text, size_t count) {
 // one file at a time, so each worker is a process of its own, forked from the
 // set-up program, that answers one file at a time. The parent hands each
 // worker files (an operand by its index in argv, a list's name by its bytes),
-// up to kFilesAhead at once, so that a worker that ends one finds the next in its
-// socket instead of waiting for the parent's turn to come round; it keeps, in a
-// window of at most kWindow files, those handed out and not yet printed, and
-// prints them in the order given, so that stdout, stderr and the exit status
-// are byte for byte those of -j 1.
+// up to kFilesAhead at once, so that a worker that ends one finds the next in
+// its socket instead of waiting for the parent's turn to come round; it keeps,
+// in a window of at most kWindow files, those handed out and not yet printed,
+// and prints them in the order given, so that stdout, stderr and the exit
+// status are byte for byte those of -j 1.
 //
 // A worker sends its file's output to the parent as frames on a socket, each
 // a kind (stdout, stderr, done with ok or failed), a 4-byte length, most
@@ -3144,22 +3144,23 @@ static void writeErrorLine(const char* text, size_t count) {
 // is several frames. It gathers them and writes them out when the file is done
 // (or when they fill kResultBytes): one write a file. Its frames are those of
 // the oldest file it holds, and the done frame passes on to the next. The
-// parent keeps a file's frames in its entry until the
-// file's turn, kResultBytes at most: a file whose output is longer (a name of
-// some thousand bytes) is read on only in its turn, its frames written out as
-// they come, while its worker waits on the socket. So the parent holds at
-// most kWindow entries, whatever the names.
+// parent keeps a file's frames in its entry until the file's turn,
+// kResultBytes at most: a file whose output is longer (a name of some thousand
+// bytes) is read on only in its turn, its frames written out as they come,
+// while its worker waits on the socket. So the parent holds at most kWindow
+// entries, whatever the names.
 //
 // A file that is not a regular one (standard input as "-", a FIFO, a device)
 // is read once and in its turn: handed to a worker once every file before it
-// is printed, and waited for before any file after it is handed out. A name that fails to stat goes
-// to a worker, which reports it as -j 1 does. A worker that dies (a signal, or an exit without its
-// file's done frame) is reported for each file it held in one line, in its turn, those files fail,
-// and the batch goes on:
-// a new worker is started when the next file needs one. At any exit of the parent, exit() stops the
-// workers (kill, wait); a parent killed by a signal leaves them nothing to do: on Linux they get a
-// SIGKILL with it, elsewhere their next read of the socket ends or their next
-// write to it fails, and they exit.
+// is printed, and waited for before any file after it is handed out. A name
+// that fails to stat goes to a worker, which reports it as -j 1 does. A worker
+// that dies (a signal, or an exit without its file's done frame) is reported
+// for each file it held, in one line each in its turn; those files fail, and
+// the batch goes on: a new worker is started when the next file needs one. At
+// any exit of the parent, exit() stops the workers (kill, wait); a parent
+// killed by a signal leaves them nothing to do: on Linux they get a SIGKILL
+// with it, elsewhere their next read of the socket ends or their next write to
+// it fails, and they exit.
 static bool batchNamed; // the batch's files are named in their lines
 
 #ifdef SQDIST_POSIX
