@@ -53,14 +53,16 @@
 // Every run's answer must be the oracle's; peak memory is sqdist's ru_maxrss, not the writer's.
 //
 // After the batch (or alone, with --shape jobs) come the jobs rows: a batch answered on N worker
-// processes (-j N) against one. `full-size` names every shape's file kJobsNamings times (13 x 4 =
-// 52 operands, each some megabyte), `small` is the batch's 1000 files. Each round runs
-// `sqdist -j N` for every N of kJobCounts once, the first of them rotating from round to round;
-// the ratio of N is the median over the rounds of its time over -j 1's in the same round. Each
-// run must print every file's "<answer> <name>" line, in operand order, the oracle's answer. These
-// runs are not pinned to one CPU (--cpu pins the others): they take the harness's own affinity
-// (taskset), on as many CPUs as it holds. Peak memory is wait4's ru_maxrss, which on Linux is the
-// largest of sqdist's and of every worker it reaped: each process's own peak.
+// processes (-j N) against one. `full-size` names every shape's file kJobsNamings times (20 x 4 =
+// 80 operands, each some megabyte), `small` is the batch's 1000 files, `stream` those and then
+// `-` on a pipe that a writer child fills from random/.2.in (a stream is answered in its turn, so
+// whoever answers it fills a full-size file's tables last: the MiB columns show it). Each round
+// runs `sqdist -j N` for every N of kJobCounts once, the first of them rotating from round to
+// round; the ratio of N is the median over the rounds of its time over -j 1's in the same round.
+// Each run must print every file's "<answer> <name>" line, in operand order, the oracle's answer.
+// These runs are not pinned to one CPU (--cpu pins the others): they take the harness's own
+// affinity (taskset), on as many CPUs as it holds. Peak memory is wait4's ru_maxrss, which on Linux
+// is the largest of sqdist's and of every worker it reaped: each process's own peak.
 //
 // ru_maxrss of an exec'd child also counts the anonymous memory the child inherited from this
 // process at fork time (Linux folds the pre-exec high-water mark in). So the cases are
@@ -1057,9 +1059,14 @@ struct JobsRow {
     std::string verdict;
 };
 
-// Times one batch: `names` in cwd, whose run must print `want`.
+Run runFed(const std::string& exe, const std::string& cwd, const std::vector<std::string>& args,
+           size_t outCap, const std::string& path, std::string& writerWhy);
+
+// Times one batch: `names` in cwd, whose run must print `want`; with `fedFrom`, standard input is
+// a pipe that a writer child fills from that file (for a "-" among the names).
 JobsRow benchJobs(const char* label, const std::string& cwd, const std::vector<std::string>& names,
-                  const std::string& want, std::string why, const Options& o) {
+                  const std::string& want, std::string why, const Options& o,
+                  const std::string& fedFrom = "") {
     JobsRow row;
     row.label = label;
     row.files = names.size();
@@ -1075,9 +1082,13 @@ JobsRow benchJobs(const char* label, const std::string& cwd, const std::vector<s
         double roundMs[kJobSides] = {};
         for (int k = 0; k < kJobSides; ++k) {
             const int j = (k + std::max(round, 0)) % kJobSides;
-            const Run r = runOnce(o.sqdist, cwd, -1, args[j], outCap);
+            std::string writerWhy;
+            const Run r = fedFrom.empty()
+                              ? runOnce(o.sqdist, cwd, -1, args[j], outCap)
+                              : runFed(o.sqdist, cwd, args[j], outCap, fedFrom, writerWhy);
             if (why.empty())
-                if (std::string f = fault(r, want); !f.empty())
+                if (std::string f = writerWhy.empty() ? fault(r, want) : "writer: " + writerWhy;
+                    !f.empty())
                     why = "-j " + std::to_string(kJobCounts[j]) + ": " + f;
             roundMs[j] = r.ms;
             if (round >= 0) maxrssKiB[j] = std::max(maxrssKiB[j], r.maxrssKiB);
@@ -1107,7 +1118,8 @@ bool runJobs(const Options& o, bool after) {
                 "rotated each round; not pinned to one CPU (the harness's own affinity)\n",
                 o.warmups > 0 ? "one untimed round" : "no warm-up", o.batchRounds);
     std::printf("  full-size = every shape's %s/<shape>/.2.in named %d times, in shape order; "
-                "small = the batch's %d files\n",
+                "small = the batch's %d files; stream = the batch's files, then - on a pipe that a "
+                "writer child fills from random/.2.in, timed from its fork\n",
                 o.dir.c_str(), kJobsNamings, kBatchFiles);
     std::printf("  ms = median over the rounds; jN/j1 = median over the rounds of -j N ms / -j 1 "
                 "ms in the same round; MiB = max ru_maxrss over the timed runs (sqdist's and its "
@@ -1138,6 +1150,14 @@ bool runJobs(const Options& o, bool after) {
             want += answer + " " + names.back() + "\n";
         }
         rows.push_back(benchJobs("small", o.dir + "/" + kBatchLabel, names, want, why, o));
+        // A stream is answered in its turn, once the window has emptied: whoever answers it
+        // fills the tables of a full-size file, which shows in the MiB columns.
+        const std::string fed = o.dir + "/random/.2.in";
+        const std::string answer = readLine(o.dir + "/random/expected");
+        if (answer.empty() && why.empty()) why = "no oracle answer for random";
+        names.push_back("-");
+        want += answer + " -\n";
+        rows.push_back(benchJobs("stream", o.dir + "/" + kBatchLabel, names, want, why, o, fed));
     }
     std::printf("| %-9s | %5s | %8s | %8s | %8s | %5s | %5s | %6s | %6s | %6s |\n", "jobs row",
                 "files", "j1 ms", "j2 ms", "j4 ms", "j2/j1", "j4/j1", "j1 MiB", "j2 MiB", "j4 MiB");
@@ -1227,6 +1247,36 @@ std::string writerFault(const PipedRun& p, bool throughPipe) {
     if (WIFEXITED(s) && WEXITSTATUS(s) == kWriterCannotRead) return "cannot read .2.in";
     if (WIFEXITED(s) && WEXITSTATUS(s) == kWriterCannotWrite) return "write failed";
     return describeStatus(s);
+}
+
+// A jobs run whose standard input is a pipe that a writer child fills from `path`, as in
+// `cat path | sqdist ... -`, timed from the writer's fork to the reaping of both; writerWhy says
+// why the writer did not do its part (empty when it did).
+Run runFed(const std::string& exe, const std::string& cwd, const std::vector<std::string>& args,
+           size_t outCap, const std::string& path, std::string& writerWhy) {
+    PipedRun p;
+    int data[2];
+    if (pipe2(data, O_CLOEXEC) != 0) {
+        writerWhy = "no pipe";
+        return p.sq;
+    }
+    const double t0 = nowMs();
+    const pid_t writer = fork();
+    if (writer < 0) {
+        close(data[0]), close(data[1]);
+        writerWhy = "could not launch";
+        return p.sq;
+    }
+    if (writer == 0) copyAndExit(path.c_str(), data[1], data, 2, -1);
+    close(data[1]);
+    p.sq = runOnce(exe, cwd, -1, args, outCap, data[0]);
+    close(data[0]);
+    while (waitpid(writer, &p.writerStatus, 0) < 0 && errno == EINTR) {
+    }
+    p.writerLaunched = true;
+    p.sq.ms = nowMs() - t0;
+    writerWhy = writerFault(p, true);
+    return p.sq;
 }
 
 struct PipeRow {

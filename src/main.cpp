@@ -3131,34 +3131,49 @@ static void writeErrorLine(const char* text, size_t count) {
 // Workers: a batch on N processes (-j N, POSIX). The tables are the state of
 // one file at a time, so each worker is a process of its own, forked from the
 // set-up program, that answers one file at a time. The parent hands each
-// worker the next file (an operand by its index in argv, a list's name by its
-// bytes) and keeps, in a window of at most kWindow files, those handed out and
-// not yet printed; it prints them in the order given, so that stdout, stderr
-// and the exit status are byte for byte those of -j 1.
+// worker files (an operand by its index in argv, a list's name by its bytes),
+// up to kFilesAhead at once, so that a worker that ends one finds the next in
+// its socket instead of waiting for the parent's turn to come round; it keeps,
+// in a window of at most kWindow files, those handed out and not yet printed,
+// and prints them in the order given, so that stdout, stderr and the exit
+// status are byte for byte those of -j 1.
 //
 // A worker sends its file's output to the parent as frames on a socket, each
 // a kind (stdout, stderr, done with ok or failed), a 4-byte length, most
 // significant byte first, and at most kFramePayload bytes: an unbounded -z name
-// is several frames. The parent keeps a file's frames in its entry until the
-// file's turn, kResultBytes at most: a file whose output is longer (a name of
-// some thousand bytes) is read on only in its turn, its frames written out as
-// they come, while its worker waits on the socket. So the parent holds at
-// most kWindow entries, whatever the names.
+// is several frames. It gathers them and writes them out when the file is done
+// (or when they fill kResultBytes): one write a file. Its frames are those of
+// the oldest file it holds, and the done frame passes on to the next. The
+// parent keeps a file's frames in its entry until the file's turn,
+// kResultBytes at most: a file whose output is longer (a name of some thousand
+// bytes) is read on only in its turn, its frames written out as they come,
+// while its worker waits on the socket. So the parent holds at most kWindow
+// entries, whatever the names.
 //
 // A file that is not a regular one (standard input as "-", a FIFO, a device)
 // is read once and in its turn: handed to a worker once every file before it
-// is printed, and waited for before any file after it is handed out. A name that fails to stat goes
-// to a worker, which reports it as -j 1 does. A worker that dies (a signal, or an exit without its
-// file's done frame) is reported for that file in one line, the file fails, and the batch goes on:
-// a new worker is started when the next file needs one. At any exit of the parent, exit() stops the
-// workers (kill, wait); a parent killed by a signal leaves them nothing to do: on Linux they get a
-// SIGKILL with it, elsewhere their next read of the socket ends or their next
-// write to it fails, and they exit.
+// is printed, and waited for before any file after it is handed out. A name
+// that fails to stat goes to a worker, which reports it as -j 1 does. A worker
+// that dies (a signal, or an exit without its file's done frame) is reported
+// for each file it held, in one line each in its turn; those files fail, and
+// the batch goes on: a new worker is started when the next file needs one. At
+// any exit of the parent, exit() stops the workers (kill, wait); a parent
+// killed by a signal leaves them nothing to do: on Linux they get a SIGKILL
+// with it, elsewhere their next read of the socket ends or their next write to
+// it fails, and they exit.
 static bool batchNamed; // the batch's files are named in their lines
 
 #ifdef SQDIST_POSIX
 constexpr int kWindow = 128;
 static_assert(kWindow >= kMaxJobs, "every worker can be handed a file");
+// A file of some thousand nodes takes some 40 us, about what the parent's turn
+// round the workers takes (a wake-up, the frames, a write, the next task):
+// holding one, a worker waits for that turn after every file. Holding two, it
+// waits only when the parent is not on a CPU, which with as many workers as
+// CPUs is often; four cover that (the bench's small row at -j 4: 0.56 of -j 1
+// with two, 0.38 with four, 0.35 with six or eight), and more would only hold
+// files back from a worker that goes idle. A pure speed knob.
+constexpr int kFilesAhead = 4;
 constexpr size_t kFrameHeader = 5;
 static_assert(kFrameHeader == 1 + 4, "a frame's header is its kind and a 4-byte length");
 constexpr size_t kFramePayload = 1024;
@@ -3179,8 +3194,9 @@ constexpr int kSendFlags = 0;
 
 struct Worker {
     pid_t pid;
-    int channel; // the parent's end of the socket
-    int entry;   // the window entry of its file, -1 when idle
+    int channel;              // the parent's end of the socket
+    int held;                 // files handed to it and not done, 0 when idle
+    int entries[kFilesAhead]; // their window entries, in the order handed out
 };
 static Worker pool[kMaxJobs];
 static int poolSize;
@@ -3226,13 +3242,24 @@ static uint32_t lengthAt(const unsigned char* from) {
     return length;
 }
 
-// A worker whose parent is gone has no one to answer: it exits.
+// A worker's frames not yet written to its parent; one whose parent is gone
+// has no one to answer: it exits.
+static unsigned char outgoing[kResultBytes];
+static size_t outgoingHeld;
+
+static void flushToParent() {
+    if (!writeAll(toParent, outgoing, outgoingHeld)) _exit(1);
+    outgoingHeld = 0;
+}
+
 static void sendToParent(char kind, const char* s, size_t count) {
     do {
         const size_t part = std::min(count, kFramePayload);
-        unsigned char header[kFrameHeader] = {static_cast<unsigned char>(kind)};
-        putLength(header + 1, static_cast<uint32_t>(part));
-        if (!writeAll(toParent, header, sizeof header) || !writeAll(toParent, s, part)) _exit(1);
+        if (outgoingHeld + kFrameHeader + part > sizeof outgoing) flushToParent();
+        outgoing[outgoingHeld] = static_cast<unsigned char>(kind);
+        putLength(outgoing + outgoingHeld + 1, static_cast<uint32_t>(part));
+        memcpy(outgoing + outgoingHeld + kFrameHeader, s, part);
+        outgoingHeld += kFrameHeader + part;
         s += part, count -= part;
     } while (count > 0);
 }
@@ -3254,6 +3281,7 @@ static void sendToParent(char kind, const char* s, size_t count) {
         }
         const char ok = answer(path, batchNamed, Operand::kGiven) ? '1' : '0';
         sendToParent(kDoneFrame, &ok, 1);
+        flushToParent();
     }
 }
 
@@ -3294,55 +3322,66 @@ static bool startWorker(char** argv) {
     const int on = 1;
     (void)setsockopt(ends[0], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
 #endif
-    pool[poolSize++] = {pid, ends[0], -1};
+    pool[poolSize++] = {pid, ends[0], 0, {}};
     return true;
 }
 
-// A worker whose socket has ended: reaped, and out of the pool; the file it
-// had, if any, fails with a line of its own when its turn comes, what it sent
-// of that file dropped.
+// A worker whose socket has ended: reaped, and out of the pool; each file it
+// held fails with a line of its own when its turn comes, what it sent of them
+// dropped.
 static void retire(int at) {
     Worker& worker = pool[at];
     int status = 0;
     close(worker.channel);
     while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (worker.entry >= 0) {
-        Entry& e = window[worker.entry];
+    for (int i = 0; i < worker.held; ++i) {
+        Entry& e = window[worker.entries[i]];
         e.done = e.died = true, e.ok = false, e.status = status;
         e.held = e.scanned = 0;
     }
     worker = pool[--poolSize];
 }
 
-// Passes over the whole frames newly received; the done frame ends the file,
-// and its worker is idle again.
-static void scanFrames(Entry& e, Worker& worker) {
-    while (e.scanned + kFrameHeader <= e.held) {
+// Passes over the whole frames newly received into the worker's oldest file.
+// Its done frame ends that file, and the bytes past it, read in the same
+// piece, are the next file's: moved to its entry, which has nothing yet (so
+// that they fit), and passed over in turn.
+static void scanFrames(Worker& worker) {
+    while (worker.held > 0) {
+        Entry& e = window[worker.entries[0]];
+        if (e.scanned + kFrameHeader > e.held) return;
         const size_t length = lengthAt(e.result + e.scanned + 1);
         if (e.held - e.scanned - kFrameHeader < length) return;
-        if (e.result[e.scanned] == kDoneFrame) {
-            e.done = true, e.ok = length == 1 && e.result[e.scanned + kFrameHeader] == '1';
-            worker.entry = -1;
-        }
+        const bool last = e.result[e.scanned] == kDoneFrame;
         e.scanned += kFrameHeader + length;
+        if (!last) continue;
+        e.done = true, e.ok = length == 1 && e.result[e.scanned - 1] == '1';
+        const size_t past = e.held - e.scanned;
+        e.held = e.scanned;
+        std::copy(worker.entries + 1, worker.entries + worker.held, worker.entries);
+        // A worker sends only for files it holds: bytes past its last are none.
+        if (--worker.held == 0) return;
+        Entry& next = window[worker.entries[0]];
+        memcpy(next.result, e.result + e.held, past);
+        next.held = past;
     }
 }
 
 static void receive(int at) {
     Worker& worker = pool[at];
-    if (worker.entry < 0) {
+    if (worker.held == 0) {
         char none;
         const ssize_t got = read(worker.channel, &none, 1);
         if (got == 0 || (got < 0 && errno != EINTR)) retire(at);
         return;
     }
-    Entry& e = window[worker.entry];
+    Entry& e = window[worker.entries[0]];
     const ssize_t got = read(worker.channel, e.result + e.held, kResultBytes - e.held);
     if (got == 0 || (got < 0 && errno != EINTR)) return retire(at);
     if (got < 0) return;
     e.held += static_cast<size_t>(got);
-    scanFrames(e, worker);
+    scanFrames(worker);
 }
 
 // Writes out the files whose turn has come, each once its worker is done with
@@ -3387,7 +3426,7 @@ static void awaitWorkers() {
     int count = 0;
     for (int at = 0; at < poolSize; ++at) {
         // A full entry is read on only in its turn (writeOut has just emptied the oldest).
-        if (pool[at].entry >= 0 && window[pool[at].entry].held == kResultBytes) continue;
+        if (pool[at].held > 0 && window[pool[at].entries[0]].held == kResultBytes) continue;
         ready[count] = {pool[at].channel, POLLIN, 0};
         watched[count++] = at;
     }
@@ -3405,16 +3444,24 @@ static void settle() {
     while (firstEntry < nextEntry) awaitWorkers();
 }
 
-// Hands the file to an idle worker, started if the pool has room, once the
-// window has room; false when no worker can be had, for the caller to answer
-// it itself.
+// The worker to hand a file to once the window has room: an idle one, else a
+// new one if the pool has room, else the one that holds the fewest files
+// below kFilesAhead; -1 when there is none.
+static int pickWorker(char** argv) {
+    int fewest = -1;
+    for (int at = 0; at < poolSize; ++at)
+        if (fewest < 0 || pool[at].held < pool[fewest].held) fewest = at;
+    if ((fewest < 0 || pool[fewest].held > 0) && poolSize < jobs && startWorker(argv))
+        return poolSize - 1;
+    return fewest >= 0 && pool[fewest].held < kFilesAhead ? fewest : -1;
+}
+
+// Hands the file to a worker (see pickWorker); false when no worker can be
+// had, for the caller to answer it itself.
 static bool handOut(const char* path, int operand, char** argv) {
     for (;;) {
-        int idle = -1;
-        for (int at = 0; at < poolSize && idle < 0; ++at)
-            if (pool[at].entry < 0) idle = at;
         if (nextEntry - firstEntry < kWindow) {
-            if (idle < 0 && poolSize < jobs && startWorker(argv)) idle = poolSize - 1;
+            const int idle = pickWorker(argv);
             if (idle < 0 && poolSize == 0) return false;
             if (idle >= 0) {
                 unsigned char task[8];
@@ -3422,7 +3469,8 @@ static bool handOut(const char* path, int operand, char** argv) {
                 putLength(task, static_cast<uint32_t>(operand));
                 putLength(task + 4, static_cast<uint32_t>(length));
                 const int channel = pool[idle].channel;
-                // A worker that died idle is retired, and the file goes to another.
+                // A worker that has died is retired (the files it held fail in
+                // their turn), and the file goes to another.
                 if (send(channel, task, operand > 0 ? 4 : 8, kSendFlags) < 0 ||
                     (length > 0 && send(channel, path, length, kSendFlags) < 0)) {
                     retire(idle);
@@ -3432,7 +3480,7 @@ static bool handOut(const char* path, int operand, char** argv) {
                 e.path = path;
                 if (operand == 0) e.path = strcpy(e.name, path);
                 e.held = e.scanned = 0, e.done = e.ok = e.died = false;
-                pool[idle].entry = static_cast<int>(nextEntry++ % kWindow);
+                pool[idle].entries[pool[idle].held++] = static_cast<int>(nextEntry++ % kWindow);
                 return true;
             }
         }

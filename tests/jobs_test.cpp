@@ -200,6 +200,31 @@ TEST(JobLists, MessagesComeInTheirTurn) {
     }
 }
 
+// Batches around what two workers hold at once (two times four files): one short of it, all of
+// it, one past it, the last file bad so that its line comes after every answer.
+TEST(JobBatches, AroundWhatTheWorkersHoldPrintTheRunOfOne) {
+    Files files;
+    for (int i = 0; i < 9; ++i) files.valid(numbered("h", i), Shape::Random, 300 + 50 * i, 90 + i);
+    files.put("bad.in", "2 1 1 9\n1 2\n1\nq\n");
+    for (const int count : {7, 8, 9}) {
+        std::vector<std::string> operands;
+        std::string want;
+        for (int i = 0; i < count; ++i) {
+            operands.push_back(numbered("h", i));
+            want += files.answer(operands.back()) + " " + operands.back() + "\n";
+        }
+        operands.push_back("bad.in");
+        const runner::Result one = runIn(files, operands);
+        EXPECT_EQ(one.status(), "exit 1") << count;
+        EXPECT_EQ(one.out, want) << count << ": the run of one against the oracle";
+        EXPECT_EQ(testkit::lines(one.err).size(), 1u) << count << ": " << one.err;
+        const runner::Result many = runIn(files, with({"-j", "2"}, operands));
+        EXPECT_EQ(many.status(), one.status()) << count;
+        EXPECT_EQ(many.out, one.out) << count;
+        EXPECT_EQ(many.err, one.err) << count;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // With -z a record names its file as given, without a bound: a record longer than the parent
 // keeps of a file waits in its worker for its turn. Names of every length around two thousand
@@ -233,8 +258,12 @@ TEST(JobLongNames, WaitForTheirTurn) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A worker killed in the middle of a batch: its file fails with one line that says so, exit 1,
-// and every other file is answered, in order, by the workers that remain or replace it.
+// A worker killed in the middle of a batch: each file it held fails with one line that says so,
+// in its turn, exit 1, and every other file is answered, in order, by the workers that remain or
+// replace it. The parent keeps four files in each worker, the one being answered and the next
+// three, and fills a worker up again as soon as it ends one: killed in the middle of a slow file,
+// a worker holds four, never more.
+constexpr size_t kHeldByAWorker = 4;
 
 // The program's children, by /proc.
 std::vector<pid_t> childrenOf(pid_t pid) {
@@ -285,7 +314,9 @@ Killed runAndKillAWorker(const Files& files, const std::vector<std::string>& arg
     return k;
 }
 
-TEST(JobWorkers, OneKilledFailsItsFileAlone) {
+class JobWorkersKilled : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JobWorkersKilled, FailTheFilesTheyHeldAlone) {
     if (!testkit::emulator().empty()) GTEST_SKIP() << "the workers are the emulator's processes";
     if (testkit::build().portable)
         GTEST_SKIP() << "standard C++ alone forks no workers: one process answers every file";
@@ -298,26 +329,34 @@ TEST(JobWorkers, OneKilledFailsItsFileAlone) {
         std::filesystem::create_symlink("big.in", files.at(name));
         operands.push_back(name);
     }
-    // The worker may be caught between two files, idle: then nothing fails, and the run is
-    // tried again.
+    // The worker may be caught between two files, holding one less: then the run is tried again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const Killed k = runAndKillAWorker(files, with({"-j", "3"}, operands));
-        if (WIFEXITED(k.status) && WEXITSTATUS(k.status) == 0 && k.err.empty()) continue;
-        ASSERT_TRUE(WIFEXITED(k.status) && WEXITSTATUS(k.status) == 1) << k.status << k.err;
+        const Killed k = runAndKillAWorker(files, with({"-j", GetParam()}, operands));
         const std::vector<std::string> err = testkit::lines(k.err);
-        ASSERT_EQ(err.size(), 1u) << k.err;
+        if (err.size() < kHeldByAWorker) continue;
+        ASSERT_TRUE(WIFEXITED(k.status) && WEXITSTATUS(k.status) == 1) << k.status << k.err;
+        ASSERT_EQ(err.size(), kHeldByAWorker) << k.err;
         const std::regex line("sqdist: (f[0-9]{4}): not answered: its worker process was killed "
                               "by signal 9 \\(Killed\\)");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(err[0], m, line)) << err[0];
+        std::vector<std::string> failed;
+        for (const std::string& l : err) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(l, m, line)) << l;
+            failed.push_back(m[1].str());
+        }
+        EXPECT_TRUE(std::is_sorted(failed.begin(), failed.end())) << k.err << "in operand order";
         std::string want;
         for (const std::string& op : operands)
-            if (op != m[1].str()) want += files.answer("big.in") + " " + op + "\n";
+            if (std::find(failed.begin(), failed.end(), op) == failed.end())
+                want += files.answer("big.in") + " " + op + "\n";
         EXPECT_TRUE(testkit::sameLines("stdout", k.out, want));
         return;
     }
-    GTEST_FAIL() << "the killed worker was idle in every attempt";
+    GTEST_FAIL() << "the killed worker held fewer files in every attempt";
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, JobWorkersKilled, ::testing::Values("2", "3"),
+                         [](const auto& info) { return "j_" + std::string(info.param); });
 
 // ---------------------------------------------------------------------------------------------
 // A write to stdout that fails (a full disk) ends the run as with -j 1, and leaves no worker
