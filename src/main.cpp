@@ -1693,17 +1693,37 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
 // The same with 32-byte vectors, for the AVX2 copy of the reader; without that
 // copy, the baseline's.
 #ifdef SQDIST_AVX2_COPY
+// Its five byte constants, each filling a vector, are read from memory, as
+// operands of the compares: a compiler that sees their values builds each one
+// from an immediate instead, three instructions a constant on every block
+// (some 0.35M instructions on a full-size file), so the empty asm hides where
+// they point.
+constexpr int kFilled = 5; // kControlAdd, kControlBelow, ' ', kDigitAdd, kDigitBelow
+struct alignas(32) Fills {
+    signed char b[kFilled][32];
+};
+constexpr Fills makeFills() {
+    Fills f{};
+    const int bytes[kFilled] = {kControlAdd, kControlBelow, ' ', kDigitAdd, kDigitBelow};
+    for (int i = 0; i < kFilled; ++i)
+        for (signed char& b : f.b[i]) b = static_cast<signed char>(bytes[i]);
+    return f;
+}
+constexpr Fills kFills = makeFills();
 SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_t avail,
                                                    u64& spaces) {
     u64 ok = 0;
     spaces = 0;
+    const Fills* f = &kFills;
+    __asm__("" : "+r"(f));
+    const auto fill = [f](int i) SQDIST_AVX2_TARGET {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(f->b[i]));
+    };
     for (size_t at = 0; at < kBlock; at += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-        const __m256i control = _mm256_cmpgt_epi8(
-            _mm256_set1_epi8(kControlBelow), _mm256_add_epi8(v, _mm256_set1_epi8(kControlAdd)));
-        const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
-        const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(kDigitBelow),
-                                                _mm256_add_epi8(v, _mm256_set1_epi8(kDigitAdd)));
+        const __m256i control = _mm256_cmpgt_epi8(fill(1), _mm256_add_epi8(v, fill(0)));
+        const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, fill(2)));
+        const __m256i digit = _mm256_cmpgt_epi8(fill(4), _mm256_add_epi8(v, fill(3)));
         spaces |= static_cast<u64>(static_cast<uint32_t>(_mm256_movemask_epi8(space))) << at;
         ok |= static_cast<u64>(
                   static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(space, digit))))
