@@ -36,9 +36,9 @@
 // The fast reader's test case: the header, the edges linked as they are read,
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
-//   sizes, and whether the edges form a tree); layOut writes a preorder with
-//   depths and sizes, from which prune drops the subtrees that hold no set node
-//   when the sets are sparse; setsInTree checks a strict reading's set ids
+//   sizes, and whether the edges form a tree), dropping the subtrees that hold
+//   no set node when the sets are sparse; layOut writes a preorder of what is
+//   kept with depths and sizes; setsInTree checks a strict reading's set ids
 //   against it. O(n), one pass each.
 // Centroid decomposition: the level tables and the centroid walk (centroid),
 //   O(size) per component, long paths crossed in jumps.
@@ -256,7 +256,7 @@ static int32_t sOf(u64 word) {
 //
 //   region    reading                  laying out            decomposition
 //   nodeR     node                     node                  odd levels' sz, w
-//   orderR    up (careful reader)      order, prune's counts chain, prefix sums
+//   orderR    up (careful reader)      order                 chain, prefix sums
 //   levelR    edges                    even levels' sz, w    even levels' sz, w
 //   setsR     inSets                   inSets
 //   bufR      buf (both readers)
@@ -278,7 +278,7 @@ static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
 static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
 static int32_t
-    ne; // how many edges were read; once laid out, the edges of the tree kept (see prune)
+    ne; // how many edges were read; once peeled, the edges of the tree kept (see kPruneShare)
 static int32_t root; // the node the peeling ends at, where the layout starts
 constexpr int32_t kInP = 1, kInQ = 2;
 // The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
@@ -1693,17 +1693,37 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
 // The same with 32-byte vectors, for the AVX2 copy of the reader; without that
 // copy, the baseline's.
 #ifdef SQDIST_AVX2_COPY
+// Its five byte constants, each filling a vector, are read from memory, as
+// operands of the compares: a compiler that sees their values builds each one
+// from an immediate instead, three instructions a constant on every block
+// (some 0.35M instructions on a full-size file), so the empty asm hides where
+// they point.
+constexpr int kFilled = 5; // kControlAdd, kControlBelow, ' ', kDigitAdd, kDigitBelow
+struct alignas(32) Fills {
+    signed char b[kFilled][32];
+};
+constexpr Fills makeFills() {
+    Fills f{};
+    const int bytes[kFilled] = {kControlAdd, kControlBelow, ' ', kDigitAdd, kDigitBelow};
+    for (int i = 0; i < kFilled; ++i)
+        for (signed char& b : f.b[i]) b = static_cast<signed char>(bytes[i]);
+    return f;
+}
+constexpr Fills kFills = makeFills();
 SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_t avail,
                                                    u64& spaces) {
     u64 ok = 0;
     spaces = 0;
+    const Fills* f = &kFills;
+    __asm__("" : "+r"(f));
+    const auto fill = [f](int i) SQDIST_AVX2_TARGET {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(f->b[i]));
+    };
     for (size_t at = 0; at < kBlock; at += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-        const __m256i control = _mm256_cmpgt_epi8(
-            _mm256_set1_epi8(kControlBelow), _mm256_add_epi8(v, _mm256_set1_epi8(kControlAdd)));
-        const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')));
-        const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(kDigitBelow),
-                                                _mm256_add_epi8(v, _mm256_set1_epi8(kDigitAdd)));
+        const __m256i control = _mm256_cmpgt_epi8(fill(1), _mm256_add_epi8(v, fill(0)));
+        const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, fill(2)));
+        const __m256i digit = _mm256_cmpgt_epi8(fill(4), _mm256_add_epi8(v, fill(3)));
         spaces |= static_cast<u64>(static_cast<uint32_t>(_mm256_movemask_epi8(space))) << at;
         ok |= static_cast<u64>(
                   static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(space, digit))))
@@ -1947,43 +1967,78 @@ constexpr int32_t kLanes = 4; // chains climbed side by side, each in its own la
 // waiting: so it is always a lane's, and climbTails finds every root.
 static_assert(kLanes >= 2, "the queue's loop never takes the last peel of a tree");
 
+// When the sets name fewer ids than one in kPruneShare of the tree's nodes
+// (repeats counted, as the header gives them), the peeling drops every subtree
+// that holds no node of either set (kPrune). No path between two set nodes
+// enters one: it runs from each end up to their lowest common ancestor,
+// through nodes whose subtrees hold a set node. So the sum is the same over the
+// tree that is left, and every node kept keeps its depth and its ancestors. A
+// node is kept when it is in a set or one of its children is kept, and then
+// its size is its own and its kept children's: a node's s counts only kept
+// nodes, and only kept nodes are written to the order, so that the layout and
+// everything after it see the kept tree alone, at no cost per dropped node
+// beyond its peel. Full sets do not pay for the test of each node's flags.
+constexpr int64_t kPruneShare = 4;
+
+// How the peeling went: the peels made and the roots met, for the check that
+// the edges form one tree when sizes no longer count every node (see peel), and
+// where the order's next kept node goes.
+struct Peeling {
+    int32_t peels = 0, roots = 0, out = 0;
+};
+
+// Whether the peeling keeps u, whose word is leaf: a kept child makes s > 0.
+template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
+    return !kPrune || sOf(leaf) != 0 || setsOf(u) != 0;
+}
+
 // Peels u, whose word leaf shows it a leaf, into its parent, and returns the
 // parent's word after: the XOR and the degree without u, the size with u's
-// subtree.
-SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf) {
+// subtree when u is kept. Dropping subtrees, it writes u to the order at
+// tally.out when kept; without, the queue's loop leaves u where it stands.
+template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf, Peeling& tally) {
     const int32_t parent = xOf(leaf);
+    const bool keep = keeps<kPrune>(u, leaf);
+    if constexpr (kPrune) order[tally.out] = u, tally.out += keep;
     node[u] = leaf - kOneD;
-    const u64 above =
-        ((node[parent] ^ static_cast<u64>(u)) - kOneD) + static_cast<u64>(sOf(leaf) + 1) * kOneS;
+    const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
+                      (keep ? static_cast<u64>(sOf(leaf) + 1) * kOneS : 0);
     node[parent] = above;
     return above;
 }
 
 // Peels the queued nodes order[i] .. order[queued - 1], at most kLanes of them,
 // and every node that turns into a leaf on the way, writing the order on from
-// entry i. Each lane holds a leaf and its word. Another lane changes that word
-// only by peeling its own leaf into it, which takes its degree to 0: it is then
-// the root, both lanes end there, and the one holding it drops its stale word
-// unused. Kept out of line, so that the queue's loop keeps its registers.
-SQDIST_NOINLINE static void climbTails(int32_t i, int32_t queued) {
+// entry tally.out, which is at most i. Each lane holds a leaf and its word.
+// Another lane changes that word only by peeling its own leaf into it, which
+// takes its degree to 0: it is then the root, both lanes end there, and the one
+// holding it drops its stale word unused. Kept out of line, so that the queue's
+// loop keeps its registers.
+template <bool kPrune>
+SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tally) {
     int32_t at[kLanes];
     u64 word[kLanes];
     int32_t lanes = 0;
     for (int32_t j = i; j < queued; ++j) {
         const u64 w = node[order[j]];
-        if (dOf(w) == 1) at[lanes] = order[j], word[lanes] = w, ++lanes;
+        if (dOf(w) == 1)
+            at[lanes] = order[j], word[lanes] = w, ++lanes;
+        else
+            ++tally.roots; // a root that the queue's loop made, see peelAll
     }
-    for (int32_t out = i; lanes > 0;) {
+    if constexpr (!kPrune) tally.out = i;
+    while (lanes > 0) {
         for (int32_t l = 0; l < lanes; ++l) {
             const int32_t u = at[l], parent = xOf(word[l]);
-            order[out++] = u;
-            const u64 above = peelLeaf(u, word[l]);
+            if constexpr (!kPrune) order[tally.out++] = u;
+            const u64 above = peelLeaf<kPrune>(u, word[l], tally);
+            ++tally.peels;
             if (dOf(above) == 1) {
                 at[l] = parent, word[l] = above;
                 continue;
             }
             if (dOf(above) == 0) { // parent was a leaf too: another lane's, which ends
-                root = parent;
+                root = parent, ++tally.roots;
                 int32_t kept = 0;
                 for (int32_t j = 0; j < lanes; ++j)
                     if (j != l && at[j] != parent) at[kept] = at[j], word[kept] = word[j], ++kept;
@@ -1995,9 +2050,19 @@ SQDIST_NOINLINE static void climbTails(int32_t i, int32_t queued) {
             --l;
         }
     }
+    return tally;
 }
 
-static bool peel() {
+// kPrune: dropping the subtrees without set nodes, see kPruneShare. The root's
+// size then counts kept nodes only, and the edges form a tree holding node 1
+// exactly when each edge was peeled, and into one root: peeling takes one edge
+// each time, and only from a forest every edge, one root per tree of it. ne is
+// then the kept tree's edges. Both counts stay off the queue's loop's path: a
+// node waits in the queue only while its degree is 1, and a peel takes the
+// degree of a waiting node to 0 only when it makes that node a root, so each
+// root that the loop makes is a node it meets later with degree 0 (and skips),
+// or one that climbTails finds so; every other node the loop meets is a peel.
+template <bool kPrune> static bool peelAll() {
     const bool holdsOne = ne == 0 || dOf(node[1]) != 0;
     root = 1;
     int32_t queued = 0;
@@ -2014,6 +2079,7 @@ static bool peel() {
         }
     }
     int32_t i = 0;
+    Peeling tally;
     for (; queued - i > kLanes; ++i) {
         if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
         if (i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
@@ -2021,69 +2087,27 @@ static bool peel() {
         const u64 leaf = node[u];
         // Only where two leaves are joined to each other (a forest's two-node
         // tree) has the one been peeled into the other by now.
-        if (dOf(leaf) != 1) continue;
+        if (dOf(leaf) != 1) {
+            ++tally.roots;
+            continue;
+        }
         const int32_t parent = xOf(leaf);
-        const u64 above = peelLeaf(u, leaf);
+        const u64 above = peelLeaf<kPrune>(u, leaf, tally);
         order[queued] = parent;
         queued += dOf(above) == 1;
     }
-    climbTails(i, queued);
+    tally.peels = i - tally.roots;
+    tally = climbTails<kPrune>(i, queued, tally);
+    if constexpr (kPrune) {
+        const bool tree = holdsOne && tally.peels == ne && tally.roots == (ne > 0 ? 1 : 0);
+        ne = tally.out;
+        return tree;
+    }
     return holdsOne && sOf(node[root]) == ne;
 }
 
-// Drops from level 0 every subtree that holds no node of either set. No path
-// between two set nodes enters one: it runs from each end up to their lowest
-// common ancestor, through nodes whose subtrees hold a set node. So the sum is
-// the same over the tree that is left, and every node kept keeps its depth and
-// its ancestors: the entries kept, in their order, are a preorder of that tree,
-// each with the size of what is kept of its subtree. It costs a scan of every
-// entry and a pass over the kept ones and the roots of the dropped subtrees;
-// the decomposition of what it drops costs O(n log n). layOut calls it only
-// where the sets name fewer ids than one in kPruneShare of the tree's nodes
-// (repeats counted, as the header gives them), so that full sets do not pay
-// for a scan that finds nothing to drop.
-constexpr int64_t kPruneShare = 4;
-static_assert(sizeof(int32_t) * (int64_t{M} + 1) <= kOrderBytes,
-              "a count for every entry and one past the last fits orderR");
-SQDIST_NOINLINE static void prune() {
-    int32_t* const size = levelSz[0];
-    int32_t* const word = levelW[0];
-    int32_t* const before = order; // dead once the tree is laid out
-    const int32_t entries = ne + 1;
-    // First before[i], the entries before i that carry a flag: the subtree of
-    // entry i, its entries i .. i + size[i] - 1, holds a set node exactly when
-    // before[i + size[i]] > before[i].
-    before[0] = 0;
-    for (int32_t i = 0; i < entries; ++i)
-        before[i + 1] = before[i] + ((word[i] & (kInP | kInQ)) != 0);
-    // Then, at each entry that no dropped subtree holds, in place: the kept
-    // entries before it, or, at the root of a dropped subtree, the complement
-    // of that count, and the pass goes on past the subtree. It writes only
-    // where it stands, and reads ahead of that. The root stays, so that a tree
-    // without a set node is node 1 alone.
-    int32_t kept = 0;
-    for (int32_t i = 0; i < entries;) {
-        const bool keep = i == 0 || before[i + size[i]] > before[i];
-        before[i] = keep ? kept : ~kept;
-        i += keep ? 1 : size[i];
-        kept += keep;
-    }
-    before[entries] = kept;
-    // Each kept entry moves to its place among the kept ones, none of them
-    // later than where it stood. The entry after a kept subtree is one the pass
-    // above stood on: its parent is an ancestor of the subtree's root, kept too.
-    for (int32_t i = 0; i < entries;) {
-        const int32_t at = before[i];
-        if (at < 0) {
-            i += size[i];
-            continue;
-        }
-        const int32_t next = before[i + size[i]];
-        size[at] = (next < 0 ? ~next : next) - at;
-        word[at] = word[i];
-        ++i;
-    }
-    ne = kept - 1; // the edges of the tree left, for setsInTree and the decomposition
+static bool peel() {
+    return (int64_t{m} + k) * kPruneShare < int64_t{ne} + 1 ? peelAll<true>() : peelAll<false>();
 }
 
 // Numbers the nodes in a preorder from the root and writes level 0 of the
@@ -2136,7 +2160,6 @@ static void layOut() {
         node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
                   static_cast<u64>(depth);
     }
-    if ((int64_t{m} + k) * kPruneShare < int64_t{ne} + 1) prune();
 }
 
 // How many of the 32 bit pairs of x have a bit set. Summed in the word itself

@@ -295,6 +295,14 @@ inline std::vector<Row> structureRows() {
          apart + "0, first in edge 2 of 3 (5 0), is not connected to node 1"},
         {"smallest_not_first_met", "5 0 0 9\n9 8\n1 2\n2 3\n8 7\n",
          apart + "7, first in edge 4 of 4 (8 7), is not connected to node 1"},
+        // With sets that sparse the peeling drops subtrees and checks for one tree by counting
+        // the roots it makes: two-node trees apart, each a root that the queue of leaves makes
+        // and meets again, there or among the last chains, beside the tree with node 1.
+        {"pairs_apart_met_again_in_the_queue",
+         "10 0 0 9\n10 11\n12 13\n14 15\n16 17\n1 2\n1 3\n1 4\n1 5\n1 6\n",
+         apart + "10, first in edge 1 of 9 (10 11), is not connected to node 1"},
+        {"pairs_apart_met_again_in_the_chains", "8 0 0 9\n1 2\n1 3\n1 4\n1 5\n1 6\n10 11\n12 13\n",
+         apart + "10, first in edge 6 of 7 (10 11), is not connected to node 1"},
         {"single_edge_without_node_1", "2 0 0 9\n100009 5\n",
          apart + "1 is in no edge: the tree must hold it"},
     };
