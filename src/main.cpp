@@ -178,6 +178,42 @@ int _dowildcard = -1;
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/prctl.h>
+// Linux's own calls, and their stand-ins on another POSIX system: the CPUs
+// this process may run on (its affinity); a worker's end with its parent's (a
+// SIGKILL when the parent dies, false when it is gone already); a send to a
+// worker that has died failing with EPIPE rather than raising SIGPIPE, which
+// would end the parent; the arena's advice to take a huge page.
+static int cpusAllowed() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+static bool endsWithParent(pid_t parent) {
+    return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent;
+}
+static ssize_t sendQuietly(int d, const void* bytes, size_t count) {
+    return send(d, bytes, count, MSG_NOSIGNAL);
+}
+static void adviseHugePage(void* at, size_t bytes) {
+    (void)madvise(at, bytes, MADV_HUGEPAGE);
+}
+#else
+static int cpusAllowed() {
+    return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+static bool endsWithParent(pid_t parent) {
+    return getppid() == parent; // an orphan's next read of its socket ends
+}
+// SIGPIPE ignored for the send alone, and set back as it was.
+static ssize_t sendQuietly(int d, const void* bytes, size_t count) {
+    void (*const before)(int) = signal(SIGPIPE, SIG_IGN);
+    const ssize_t sent = send(d, bytes, count, 0);
+    const int error = errno;
+    signal(SIGPIPE, before);
+    errno = error;
+    return sent;
+}
+static void adviseHugePage(void*, size_t) {}
 #endif
 #endif
 // On Linux a pipe's bytes can be kept while they are read (tee), so that the
@@ -333,8 +369,12 @@ static u64* prefixSums;
 
 // The platform's calls under one set of names, so that one body of each
 // function below serves POSIX, Windows and <cstdio>: a handle, its status and
-// its kind, reads, writes and seeks, and the wait of a non-blocking one.
-// Windows opens in binary mode, so that a carriage return reaches the reader,
+// its kind, reads, writes and seeks, and the wait of a non-blocking one; and a
+// clock in seconds for the progress line: the monotonic one on POSIX, on
+// Windows clock(), which the CRT counts in wall time from the start of the
+// process, elsewhere the C library's calendar time (<chrono>'s clocks live in
+// libstdc++, which the program otherwise does without, and loading it would
+// cost every run). Windows opens in binary mode, so that a carriage return reaches the reader,
 // and refuses a directory with EACCES, which openFile turns into the EISDIR
 // that a read of one gives on POSIX. <cstdio> knows no kinds of file: a stream
 // that seeks to its end and back counts as a regular file, none as a FIFO.
@@ -398,6 +438,10 @@ static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
 static void closeFile(Handle d) {
     _close(d);
 }
+static double secondsNow() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+static void adviseHugePage(void*, size_t) {} // the arena takes ordinary pages
 #elif defined(SQDIST_POSIX)
 using Handle = int;
 using FileStat = struct stat;
@@ -453,6 +497,11 @@ static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
 }
 static void closeFile(Handle d) {
     close(d);
+}
+static double secondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 #else
 using Handle = std::FILE*;
@@ -514,6 +563,12 @@ static std::ptrdiff_t writeSome(Handle d, const void* from, size_t count) {
 static void closeFile(Handle d) {
     std::fclose(d);
 }
+static double secondsNow() {
+    std::timespec now{};
+    std::timespec_get(&now, TIME_UTC);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+static void adviseHugePage(void*, size_t) {} // the arena takes ordinary pages
 #endif
 
 static Handle input = kNoFile; // the input being read
@@ -822,20 +877,16 @@ static std::ptrdiff_t readInput(unsigned char* to, size_t want) {
 // to standard error goes to the parent instead, framed as the file's own (see
 // Workers): toParent is the worker's end of its channel, -1 in the parent and
 // in a run of one process.
-#ifdef SQDIST_POSIX
 static int toParent = -1;
 static void sendToParent(char kind, const char* s, size_t count);
-constexpr char kOutFrame = 'o', kErrFrame = 'e', kDoneFrame = 'd';
-#endif
+constexpr char kOutFrame = 'o', kErrFrame = 'e';
 
 // Writes all of s to standard output, or returns false.
 static bool writeOutput(const char* s, size_t count) {
-#ifdef SQDIST_POSIX
     if (toParent >= 0) {
         sendToParent(kOutFrame, s, count);
         return true;
     }
-#endif
     for (size_t done = 0; done < count;) {
         const std::ptrdiff_t wrote = writeSome(stdoutHandle(), s + done, count - done);
         if (wrote < 0 && errno == EINTR) continue;
@@ -2906,11 +2957,9 @@ static void restart() {
 static void setUpArena() {
     auto* const a = reinterpret_cast<unsigned char*>(
         (reinterpret_cast<uintptr_t>(arenaSpace) + kHugePage - 1) & ~(kHugePage - 1));
-#if defined(SQDIST_POSIX) && defined(MADV_HUGEPAGE)
     // Only advice: where transparent huge pages are off, the arena is simply
     // faulted in ordinary pages, so the result does not matter.
-    (void)madvise(a, kHugePage, MADV_HUGEPAGE);
-#endif
+    adviseHugePage(a, kHugePage);
     unsigned char* const nodeR = a;
     unsigned char* const orderR = nodeR + kNodeBytes;
     unsigned char* const levelR = orderR + kOrderBytes;
@@ -3077,24 +3126,6 @@ static long long filesDone, filesTotal = -1; // the total, -1 when unknown
 static double progressStart, lastDraw;       // in seconds, see secondsNow
 static size_t progressShown;                 // the bytes of the line now on stderr, 0 when none
 
-// A clock in seconds: the monotonic one on POSIX; on Windows clock(), which
-// the CRT counts in wall time from the start of the process; elsewhere the
-// C library's calendar time. (<chrono>'s clocks live in libstdc++, which the
-// program otherwise does without, and loading it would cost every run.)
-static double secondsNow() {
-#if defined(SQDIST_POSIX)
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-#elif defined(SQDIST_WINDOWS)
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-#else
-    std::timespec now{};
-    std::timespec_get(&now, TIME_UTC);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-#endif
-}
-
 static void hideProgress() {
     if (progressShown == 0) return;
     char blank[kProgressLine + 2];
@@ -3143,9 +3174,7 @@ static void endProgress() {
 // A message line: from a worker to its parent, else on stderr past the
 // progress line.
 static void writeErrorLine(const char* text, size_t count) {
-#ifdef SQDIST_POSIX
     if (toParent >= 0) return sendToParent(kErrFrame, text, count);
-#endif
     hideProgress();
     std::fwrite(text, 1, count, stderr);
 }
@@ -3206,14 +3235,7 @@ constexpr size_t kFramePayload = 1024;
 constexpr size_t kResultBytes = 2 * (kFrameHeader + kFramePayload);
 static_assert(kResultBytes >= kFrameHeader + kFramePayload, "a full entry holds a whole frame");
 
-// A send to a worker that has died fails with EPIPE instead of raising
-// SIGPIPE, which would end the parent: by the send's flag where there is one,
-// else by the socket's option (BSD, macOS).
-#ifdef MSG_NOSIGNAL
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#else
-constexpr int kSendFlags = 0;
-#endif
+constexpr char kDoneFrame = 'd';
 
 struct Worker {
     pid_t pid;
@@ -3333,18 +3355,10 @@ static bool startWorker(char** argv) {
         for (int at = 0; at < poolSize; ++at) close(pool[at].channel);
         poolSize = 0, progress = false;
         close(ends[0]);
-#if defined(__linux__) && defined(PR_SET_PDEATHSIG)
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
-#else
-        (void)parent;
-#endif
+        if (!endsWithParent(parent)) _exit(1);
         serve(ends[1], argv);
     }
     close(ends[1]);
-#if !defined(MSG_NOSIGNAL) && defined(SO_NOSIGPIPE)
-    const int on = 1;
-    (void)setsockopt(ends[0], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
-#endif
     pool[poolSize++] = {pid, ends[0], 0, {}};
     return true;
 }
@@ -3494,8 +3508,8 @@ static bool handOut(const char* path, int operand, char** argv) {
                 const int channel = pool[idle].channel;
                 // A worker that has died is retired (the files it held fail in
                 // their turn), and the file goes to another.
-                if (send(channel, task, operand > 0 ? 4 : 8, kSendFlags) < 0 ||
-                    (length > 0 && send(channel, path, length, kSendFlags) < 0)) {
+                if (sendQuietly(channel, task, operand > 0 ? 4 : 8) < 0 ||
+                    (length > 0 && sendQuietly(channel, path, length) < 0)) {
                     retire(idle);
                     continue;
                 }
@@ -3517,29 +3531,33 @@ static bool isStreamName(const char* path) {
     return strcmp(path, "-") == 0 || (stat(path, &st) == 0 && !S_ISREG(st.st_mode));
 }
 #else
-// One process answers every file, in order: nothing is ever waiting.
+// One process answers every file, in order: nothing is ever waiting, and no
+// file is handed out.
+static bool batchFailed;
 static void settle() {}
+static bool isStreamName(const char*) {
+    return false;
+}
+static bool handOut(const char*, int, char**) {
+    return false;
+}
+static void stopWorkers() {}
+static void sendToParent(char, const char*, size_t) {} // never: no worker is started
+static int cpusAllowed() {
+    return 1;
+}
 #endif
 
-// The CPUs this process may run on: its affinity where there is one, else
-// those online, else 1.
+// The CPUs this process may run on (its affinity on Linux, else those
+// online; 1 where no worker is forked), 1 to kMaxJobs.
 static int usableCpus() {
-#if defined(__linux__) && defined(CPU_COUNT)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-#endif
-#if defined(SQDIST_POSIX) && defined(_SC_NPROCESSORS_ONLN)
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (online > 0) return static_cast<int>(std::min<long>(online, kMaxJobs));
-#endif
-    return 1;
+    return std::clamp(cpusAllowed(), 1, kMaxJobs);
 }
 
 // Answers a file of the batch, operand > 0 its index in argv: with -j 1 (or
 // without workers) at once, else handed out. False when it failed here; a
 // worker's failures count at the batch's end.
 static bool answerName(const char* path, int operand, char** argv) {
-#ifdef SQDIST_POSIX
     if (jobs > 1 && !isStreamName(path) && handOut(path, operand, argv)) return true;
     settle();
     // A stream's turn: everything before it is printed, and nothing after it
@@ -3550,9 +3568,6 @@ static bool answerName(const char* path, int operand, char** argv) {
         settle();
         return true;
     }
-#else
-    (void)operand, (void)argv;
-#endif
     const bool ok = answer(path, batchNamed, Operand::kGiven);
     fileDone();
     return ok;
@@ -3619,15 +3634,13 @@ int main(int argc, char** argv) {
     setUp();
     batchNamed =
         names == Names::kAlways || (names == Names::kAuto && (files > 1 || files0From != nullptr));
-    if (jobs == 0) jobs = std::clamp(usableCpus(), 1, kMaxJobs);
+    if (jobs == 0) jobs = usableCpus();
     if (progress) {
         startProgress(files0From != nullptr ? -1 : std::max(files, 1));
         std::atexit(endProgress);
     }
-#ifdef SQDIST_POSIX
     // Registered after endProgress, so run before it: the workers stop first.
     if (jobs > 1) std::atexit(stopWorkers);
-#endif
     bool failed = false;
     if (files == 0 && files0From == nullptr) {
         failed = !answer(kInput, batchNamed, Operand::kNone);
@@ -3638,9 +3651,6 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= files; ++i) failed = !answerName(argv[i], i, argv) || failed;
     if (files0From != nullptr) failed = !answerList(argv) || failed;
     settle();
-#ifdef SQDIST_POSIX
-    failed = failed || batchFailed;
-#endif
-    return failed ? 1 : 0;
+    return failed || batchFailed ? 1 : 0;
 }
 #endif
