@@ -313,8 +313,9 @@ static_assert(sizeof(int32_t) * (2 * M + kShortRun) <= kNodeBytes,
 
 static u64* node;      // by input id, see above
 static int32_t* order; // the nodes in the order they were peeled, see peel
-static int32_t
-    ne; // how many edges were read; once peeled, the edges of the tree kept (see kPruneShare)
+// How many edges were read; once peeled, the edges of the tree kept (see
+// kPruneShare).
+static int32_t ne;
 static int32_t root; // the node the peeling ends at, where the layout starts
 constexpr int32_t kInP = 1, kInQ = 2;
 // The counting takes a flag as a 0 or 1 by its bit: w & kInP, (w & kInQ) >> 1.
@@ -374,9 +375,9 @@ static u64* prefixSums;
 // Windows clock(), which the CRT counts in wall time from the start of the
 // process, elsewhere the C library's calendar time (<chrono>'s clocks live in
 // libstdc++, which the program otherwise does without, and loading it would
-// cost every run). Windows opens in binary mode, so that a carriage return reaches the reader,
-// and refuses a directory with EACCES, which openFile turns into the EISDIR
-// that a read of one gives on POSIX. <cstdio> knows no kinds of file: a stream
+// cost every run). Windows opens in binary mode, so that a carriage return
+// reaches the reader, and refuses a directory with EACCES, which openFile turns
+// into the EISDIR that a read of one gives on POSIX. <cstdio> knows no kinds of file: a stream
 // that seeks to its end and back counts as a regular file, none as a FIFO.
 #if defined(SQDIST_WINDOWS)
 using Handle = int;
