@@ -283,6 +283,11 @@ static int32_t dOf(u64 word) {
 static int32_t sOf(u64 word) {
     return static_cast<int32_t>((word >> kSShift) & kSMask);
 }
+// Whether a word's degree is 1: one mask and one compare, where dOf shifts too.
+constexpr u64 kDField = kDMask << kDShift, kSField = kSMask << kSShift;
+static bool degreeOne(u64 word) {
+    return (word & kDField) == kOneD;
+}
 
 // Storage. All tables live in one arena that asks for a 2 MiB page: on a
 // full-size input the first touches of some 500 ordinary 4 KiB pages cost about
@@ -2053,8 +2058,9 @@ template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf, Pe
     const bool keep = keeps<kPrune>(u, leaf);
     if constexpr (kPrune) order[tally.out] = u, tally.out += keep;
     node[u] = leaf - kOneD;
-    const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
-                      (keep ? static_cast<u64>(sOf(leaf) + 1) * kOneS : 0);
+    // u's subtree: its s field where it lies, plus u itself.
+    const u64 above =
+        ((node[parent] ^ static_cast<u64>(u)) - kOneD) + (keep ? (leaf & kSField) + kOneS : 0);
     node[parent] = above;
     return above;
 }
@@ -2073,7 +2079,7 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
     int32_t lanes = 0;
     for (int32_t j = i; j < queued; ++j) {
         const u64 w = node[order[j]];
-        if (dOf(w) == 1)
+        if (degreeOne(w))
             at[lanes] = order[j], word[lanes] = w, ++lanes;
         else
             ++tally.roots; // a root that the queue's loop made, see peelAll
@@ -2085,7 +2091,7 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
             if constexpr (!kPrune) order[tally.out++] = u;
             const u64 above = peelLeaf<kPrune>(u, word[l], tally);
             ++tally.peels;
-            if (dOf(above) == 1) {
+            if (degreeOne(above)) {
                 at[l] = parent, word[l] = above;
                 continue;
             }
@@ -2105,6 +2111,26 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
     return tally;
 }
 
+// Peels order[i], the queue's next node, and queues its parent if that turns
+// into a leaf. kFar: the queue holds the nodes 2 kAhead entries on, to prefetch.
+template <bool kPrune, bool kFar>
+SQDIST_INLINE static void peelQueued(int32_t i, int32_t& queued, Peeling& tally) {
+    if (kFar || i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
+    if (kFar || i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
+    const int32_t u = order[i];
+    const u64 leaf = node[u];
+    // Only where two leaves are joined to each other (a forest's two-node
+    // tree) has the one been peeled into the other by now.
+    if (!degreeOne(leaf)) {
+        ++tally.roots;
+        return;
+    }
+    const int32_t parent = xOf(leaf);
+    const u64 above = peelLeaf<kPrune>(u, leaf, tally);
+    order[queued] = parent;
+    queued += degreeOne(above);
+}
+
 // kPrune: dropping the subtrees without set nodes, see kPruneShare. The root's
 // size then counts kept nodes only, and the edges form a tree holding node 1
 // exactly when each edge was peeled, and into one root: peeling takes one edge
@@ -2122,32 +2148,21 @@ template <bool kPrune> static bool peelAll() {
         for (int32_t e = 0; e < 2 * ne; ++e) {
             const int32_t v = edges[e];
             order[queued] = v;
-            queued += dOf(node[v]) == 1;
+            queued += degreeOne(node[v]);
         }
     } else {
         for (int32_t v = 0; v < M; ++v) {
             order[queued] = v;
-            queued += dOf(node[v]) == 1;
+            queued += degreeOne(node[v]);
         }
     }
     int32_t i = 0;
     Peeling tally;
-    for (; queued - i > kLanes; ++i) {
-        if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
-        if (i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
-        const int32_t u = order[i];
-        const u64 leaf = node[u];
-        // Only where two leaves are joined to each other (a forest's two-node
-        // tree) has the one been peeled into the other by now.
-        if (dOf(leaf) != 1) {
-            ++tally.roots;
-            continue;
-        }
-        const int32_t parent = xOf(leaf);
-        const u64 above = peelLeaf<kPrune>(u, leaf, tally);
-        order[queued] = parent;
-        queued += dOf(above) == 1;
-    }
+    // While more than 2 kAhead nodes wait, the entries to prefetch are in the
+    // queue, and no peel adds to the nodes waiting: so the loop tests nothing
+    // before it prefetches until it hands on to the one that does.
+    for (; queued - i > 2 * kAhead; ++i) peelQueued<kPrune, true>(i, queued, tally);
+    for (; queued - i > kLanes; ++i) peelQueued<kPrune, false>(i, queued, tally);
     tally.peels = i - tally.roots;
     tally = climbTails<kPrune>(i, queued, tally);
     if constexpr (kPrune) {
