@@ -2065,6 +2065,41 @@ template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf, Pe
     return above;
 }
 
+// One step of a lane: peels its leaf u, whose word is leaf, and returns the
+// parent's word after.
+template <bool kPrune> SQDIST_INLINE static u64 climbStep(int32_t u, u64 leaf, Peeling& tally) {
+    if constexpr (!kPrune) order[tally.out++] = u;
+    ++tally.peels;
+    return peelLeaf<kPrune>(u, leaf, tally);
+}
+
+// Two lanes, the path's two ends or the last two chains of any tree, climbed
+// in turn as climbTails's rounds would, but with both lanes in registers
+// rather than in its arrays, until one of them ends. Returns the lanes left:
+// 0 when they met at the root, or 1, the other lane moved to at[0], word[0].
+template <bool kPrune>
+SQDIST_INLINE static int32_t climbTwo(int32_t* at, u64* word, Peeling& tally) {
+    int32_t a = at[0], b = at[1];
+    u64 wa = word[0], wb = word[1];
+    for (;;) {
+        int32_t parent = xOf(wa);
+        u64 above = climbStep<kPrune>(a, wa, tally);
+        if (!degreeOne(
+                above)) { // a's chain ends: at the root, b's leaf, or below a node that waits
+            if (dOf(above) == 0) return root = parent, ++tally.roots, 0;
+            return at[0] = b, word[0] = wb, 1;
+        }
+        a = parent, wa = above;
+        parent = xOf(wb);
+        above = climbStep<kPrune>(b, wb, tally);
+        if (!degreeOne(above)) {
+            if (dOf(above) == 0) return root = parent, ++tally.roots, 0;
+            return at[0] = a, word[0] = wa, 1;
+        }
+        b = parent, wb = above;
+    }
+}
+
 // Peels the queued nodes order[i] .. order[queued - 1], at most kLanes of them,
 // and every node that turns into a leaf on the way, writing the order on from
 // entry tally.out, which is at most i. Each lane holds a leaf and its word.
@@ -2086,11 +2121,13 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
     }
     if constexpr (!kPrune) tally.out = i;
     while (lanes > 0) {
+        if (lanes == 2) {
+            lanes = climbTwo<kPrune>(at, word, tally);
+            continue;
+        }
         for (int32_t l = 0; l < lanes; ++l) {
             const int32_t u = at[l], parent = xOf(word[l]);
-            if constexpr (!kPrune) order[tally.out++] = u;
-            const u64 above = peelLeaf<kPrune>(u, word[l], tally);
-            ++tally.peels;
+            const u64 above = climbStep<kPrune>(u, word[l], tally);
             if (degreeOne(above)) {
                 at[l] = parent, word[l] = above;
                 continue;
