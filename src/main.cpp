@@ -334,7 +334,8 @@ static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in thi
 static unsigned char* inSets;
 static_assert((kInP | kInQ) < 4, "an id's flags take two bits");
 static int32_t setsOf(int32_t x) {
-    return (inSets[x >> 2] >> (2 * (x & 3))) & (kInP | kInQ);
+    const auto id = static_cast<uint32_t>(x); // unsigned: no sign to extend
+    return (inSets[id >> 2] >> (2 * (id & 3))) & (kInP | kInQ);
 }
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
@@ -2222,8 +2223,16 @@ static bool peel() {
 // the back. A node with one child that is not a leaf (every node of a path, a
 // caterpillar's spine, a broom's handle) thus has that child first, and the
 // centroid walk finds it at the first look. A node's word is reused once the
-// node is numbered: x holds its depth, d the next entry for a subtree and s one
-// past the last entry still free for a leaf.
+// node is numbered, packed for this loop (see the table below): f the next
+// entry for a subtree, b the next entry for a leaf, c its children's depth
+// shifted by kDepthShift, each where the loop takes it or adds to it in the
+// fewest instructions. A peeled node's word has d = 0 and nothing above s, so
+// its s is its top bits. The leaves come last: the peeling queues every leaf of
+// the tree as read before any node that turns into one, and only the lanes'
+// first round can take one later (or, dropping subtrees, a kept node whose
+// children were all dropped), so the test for a leaf is a branch that is all
+// but never mispredicted, and a leaf, whose word no child reads, skips the
+// writing of it.
 //
 // For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
 // into it), layOut meets 3 5 6 4 2:
@@ -2236,33 +2245,49 @@ static bool peel() {
 //           |     size   6  4  2  1  1  1
 //           6     depth  0  1  2  3  2  1
 //
-// The root's word starts as x = 0, d = 1, s = 6 (entries 1 .. 5 free); 3 moves d
-// to 5, past its 4 entries, and 2 moves s to 5. Node 3's word, once it is
-// numbered at entry 1, is x = 1, d = 2, s = 5; 5 moves d to 4, and 4 moves s
-// to 4.
+// The root's word starts as f = 1, b = 5, c = 1 (entries 1 .. 5 free); 3 moves
+// f to 5, past its 4 entries, and 2 moves b to 4. Node 3's word, once it is
+// numbered at entry 1, is f = 2, b = 4, c = 2; 5 moves f to 4, and 4 moves b
+// to 3.
+//
+//   bits  0..16  f, at the bottom so that a subtree's size is added as it is
+//   bits 17..33  b
+//   bits 44..63  c, taken by one shift: at most M << kDepthShift, a depth
+//                being at most kMaxId
+constexpr int kBackShift = 17, kDepthsShift = 44;
+constexpr u64 kFrontMask = (u64{1} << kBackShift) - 1, kOneBack = u64{1} << kBackShift;
+constexpr u64 kDepthsField = ~u64{0} << kDepthsShift;
+constexpr u64 kOneDepth = u64{1} << (kDepthsShift + kDepthShift); // a level deeper in c
+static_assert(kMaxId + 1 <= kFrontMask && kBackShift + kBackShift <= kDepthsShift &&
+                  (u64{M} << kDepthShift) < (u64{1} << (64 - kDepthsShift)),
+              "f and b hold every entry and one past the last, c every depth below M");
 static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
     word[0] = setsOf(root);
-    node[root] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
+    // c = 1, b = ne, f = 1: entries 1 .. ne free.
+    node[root] = kOneDepth + static_cast<u64>(ne) * kOneBack + 1;
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
         if (i >= 2 * kAhead) SQDIST_PREFETCH(node + order[i - 2 * kAhead]);
         if (i >= kAhead) SQDIST_PREFETCH(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
-        const int32_t parent = xOf(self), subtree = sOf(self) + 1;
-        const u64 above = node[parent];
-        const int32_t depth = xOf(above) + 1;
-        // Chosen without a branch: leaves and subtrees come in no order.
-        const bool leaf = subtree == 1;
-        const int32_t at = leaf ? sOf(above) - 1 : dOf(above);
-        node[parent] = above + (leaf ? 0 - kOneS : static_cast<u64>(subtree) * kOneD);
-        size[at] = subtree;
-        word[at] = (depth << kDepthShift) + setsOf(x);
-        node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
-                  static_cast<u64>(depth);
+        const u64 sub = self >> kSShift; // x's subtree less x
+        const u64 above = node[self & kXMask];
+        const int32_t level = static_cast<int32_t>(above >> kDepthsShift) + setsOf(x);
+        if (sub == 0) { // a leaf: the back entry
+            const u64 at = (above >> kBackShift) & kFrontMask;
+            node[self & kXMask] = above - kOneBack;
+            size[at] = 1, word[at] = level;
+            continue;
+        }
+        const u64 at = above & kFrontMask;
+        node[self & kXMask] = above + sub + 1;
+        size[at] = static_cast<int32_t>(sub + 1), word[at] = level;
+        // f = at + 1, b = at + sub, c one more than the parent's.
+        node[x] = (above & kDepthsField) + kOneDepth + (at + sub) * kOneBack + at + 1;
     }
 }
 
