@@ -2189,10 +2189,17 @@ template <bool kPrune> static bool peelAll() {
             queued += degreeOne(node[v]);
         }
     } else {
-        for (int32_t v = 0; v < M; ++v) {
-            order[queued] = v;
-            queued += degreeOne(node[v]);
+        // Two ids a turn, which halves the loop's own count and compare, and
+        // the queue's end as a pointer, which needs no sign extended.
+        int32_t* end = order;
+        for (int32_t v = 0; v + 1 < M; v += 2) {
+            end[0] = v;
+            end += degreeOne(node[v]);
+            end[0] = v + 1;
+            end += degreeOne(node[v + 1]);
         }
+        if constexpr (M % 2 != 0) end[0] = M - 1, end += degreeOne(node[M - 1]);
+        queued = static_cast<int32_t>(end - order);
     }
     int32_t i = 0;
     Peeling tally;
