@@ -2055,7 +2055,7 @@ template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
 // subtree when u is kept. Dropping subtrees, it writes u to the order at
 // tally.out when kept; without, the queue's loop leaves u where it stands.
 template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf, Peeling& tally) {
-    const int32_t parent = xOf(leaf);
+    const u64 parent = leaf & kXMask; // xOf as an index: no sign to extend
     const bool keep = keeps<kPrune>(u, leaf);
     if constexpr (kPrune) order[tally.out] = u, tally.out += keep;
     node[u] = leaf - kOneD;
@@ -2149,13 +2149,15 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
     return tally;
 }
 
-// Peels order[i], the queue's next node, and queues its parent if that turns
-// into a leaf. kFar: the queue holds the nodes 2 kAhead entries on, to prefetch.
+// Peels *next, the queue's next node, and queues its parent at *end if that
+// turns into a leaf. kFar: the queue holds the nodes 2 kAhead entries on, to
+// prefetch. Pointers, not indices: an index of 32 bits is sign extended at
+// every use.
 template <bool kPrune, bool kFar>
-SQDIST_INLINE static void peelQueued(int32_t i, int32_t& queued, Peeling& tally) {
-    if (kFar || i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
-    if (kFar || i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
-    const int32_t u = order[i];
+SQDIST_INLINE static void peelQueued(const int32_t* next, int32_t*& end, Peeling& tally) {
+    if (kFar || end - next > 2 * kAhead) SQDIST_PREFETCH(node + next[2 * kAhead]);
+    if (kFar || end - next > kAhead) SQDIST_PREFETCH(node + xOf(node[next[kAhead]]));
+    const int32_t u = *next;
     const u64 leaf = node[u];
     // Only where two leaves are joined to each other (a forest's two-node
     // tree) has the one been peeled into the other by now.
@@ -2163,10 +2165,9 @@ SQDIST_INLINE static void peelQueued(int32_t i, int32_t& queued, Peeling& tally)
         ++tally.roots;
         return;
     }
-    const int32_t parent = xOf(leaf);
     const u64 above = peelLeaf<kPrune>(u, leaf, tally);
-    order[queued] = parent;
-    queued += degreeOne(above);
+    *end = xOf(leaf);
+    end += degreeOne(above);
 }
 
 // kPrune: dropping the subtrees without set nodes, see kPruneShare. The root's
@@ -2201,13 +2202,16 @@ template <bool kPrune> static bool peelAll() {
         if constexpr (M % 2 != 0) end[0] = M - 1, end += degreeOne(node[M - 1]);
         queued = static_cast<int32_t>(end - order);
     }
-    int32_t i = 0;
     Peeling tally;
+    const int32_t* next = order;
+    int32_t* end = order + queued;
     // While more than 2 kAhead nodes wait, the entries to prefetch are in the
     // queue, and no peel adds to the nodes waiting: so the loop tests nothing
     // before it prefetches until it hands on to the one that does.
-    for (; queued - i > 2 * kAhead; ++i) peelQueued<kPrune, true>(i, queued, tally);
-    for (; queued - i > kLanes; ++i) peelQueued<kPrune, false>(i, queued, tally);
+    for (; end - next > 2 * kAhead; ++next) peelQueued<kPrune, true>(next, end, tally);
+    for (; end - next > kLanes; ++next) peelQueued<kPrune, false>(next, end, tally);
+    const auto i = static_cast<int32_t>(next - order);
+    queued = static_cast<int32_t>(end - order);
     tally.peels = i - tally.roots;
     tally = climbTails<kPrune>(i, queued, tally);
     if constexpr (kPrune) {
