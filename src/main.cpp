@@ -2054,48 +2054,49 @@ template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
 // parent's word after: the XOR and the degree without u, the size with u's
 // subtree when u is kept. Dropping subtrees, it writes u to the order at
 // tally.out when kept; without, the queue's loop leaves u where it stands.
-template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf, Peeling& tally) {
+template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(u64 u, u64 leaf, Peeling& tally) {
     const u64 parent = leaf & kXMask; // xOf as an index: no sign to extend
-    const bool keep = keeps<kPrune>(u, leaf);
-    if constexpr (kPrune) order[tally.out] = u, tally.out += keep;
+    const auto id = static_cast<int32_t>(u);
+    const bool keep = keeps<kPrune>(id, leaf);
+    if constexpr (kPrune) order[tally.out] = id, tally.out += keep;
     node[u] = leaf - kOneD;
     // u's subtree: its s field where it lies, plus u itself.
-    const u64 above =
-        ((node[parent] ^ static_cast<u64>(u)) - kOneD) + (keep ? (leaf & kSField) + kOneS : 0);
+    const u64 above = ((node[parent] ^ u) - kOneD) + (keep ? (leaf & kSField) + kOneS : 0);
     node[parent] = above;
     return above;
 }
 
 // One step of a lane: peels its leaf u, whose word is leaf, and returns the
 // parent's word after.
-template <bool kPrune> SQDIST_INLINE static u64 climbStep(int32_t u, u64 leaf, Peeling& tally) {
-    if constexpr (!kPrune) order[tally.out++] = u;
+template <bool kPrune> SQDIST_INLINE static u64 climbStep(u64 u, u64 leaf, Peeling& tally) {
+    if constexpr (!kPrune) order[tally.out++] = static_cast<int32_t>(u);
     ++tally.peels;
     return peelLeaf<kPrune>(u, leaf, tally);
 }
 
 // Two lanes, the path's two ends or the last two chains of any tree, climbed
 // in turn as climbTails's rounds would, but with both lanes in registers
-// rather than in its arrays, until one of them ends. Returns the lanes left:
-// 0 when they met at the root, or 1, the other lane moved to at[0], word[0].
+// rather than in its arrays, until one of them ends (at the root, the other
+// lane's leaf, or below a node that waits for another child). Returns the
+// lanes left: 0 when they met at the root, or 1, the other lane moved to
+// at[0], word[0]. Ids as 64-bit indices, which need no sign extended.
 template <bool kPrune>
 SQDIST_INLINE static int32_t climbTwo(int32_t* at, u64* word, Peeling& tally) {
-    int32_t a = at[0], b = at[1];
+    u64 a = static_cast<uint32_t>(at[0]), b = static_cast<uint32_t>(at[1]);
     u64 wa = word[0], wb = word[1];
     for (;;) {
-        int32_t parent = xOf(wa);
+        u64 parent = wa & kXMask;
         u64 above = climbStep<kPrune>(a, wa, tally);
-        if (!degreeOne(
-                above)) { // a's chain ends: at the root, b's leaf, or below a node that waits
-            if (dOf(above) == 0) return root = parent, ++tally.roots, 0;
-            return at[0] = b, word[0] = wb, 1;
+        if (!degreeOne(above)) {
+            if (dOf(above) == 0) return root = static_cast<int32_t>(parent), ++tally.roots, 0;
+            return at[0] = static_cast<int32_t>(b), word[0] = wb, 1;
         }
         a = parent, wa = above;
-        parent = xOf(wb);
+        parent = wb & kXMask;
         above = climbStep<kPrune>(b, wb, tally);
         if (!degreeOne(above)) {
-            if (dOf(above) == 0) return root = parent, ++tally.roots, 0;
-            return at[0] = a, word[0] = wa, 1;
+            if (dOf(above) == 0) return root = static_cast<int32_t>(parent), ++tally.roots, 0;
+            return at[0] = static_cast<int32_t>(a), word[0] = wa, 1;
         }
         b = parent, wb = above;
     }
@@ -2128,7 +2129,7 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
         }
         for (int32_t l = 0; l < lanes; ++l) {
             const int32_t u = at[l], parent = xOf(word[l]);
-            const u64 above = climbStep<kPrune>(u, word[l], tally);
+            const u64 above = climbStep<kPrune>(static_cast<uint32_t>(u), word[l], tally);
             if (degreeOne(above)) {
                 at[l] = parent, word[l] = above;
                 continue;
@@ -2157,7 +2158,7 @@ template <bool kPrune, bool kFar>
 SQDIST_INLINE static void peelQueued(const int32_t* next, int32_t*& end, Peeling& tally) {
     if (kFar || end - next > 2 * kAhead) SQDIST_PREFETCH(node + next[2 * kAhead]);
     if (kFar || end - next > kAhead) SQDIST_PREFETCH(node + xOf(node[next[kAhead]]));
-    const int32_t u = *next;
+    const u64 u = static_cast<uint32_t>(*next); // an id, not negative
     const u64 leaf = node[u];
     // Only where two leaves are joined to each other (a forest's two-node
     // tree) has the one been peeled into the other by now.
