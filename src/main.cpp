@@ -2237,14 +2237,14 @@ static bool peel() {
 // centroid walk finds it at the first look. A node's word is reused once the
 // node is numbered, packed for this loop (see the table below): f the next
 // entry for a subtree, b the next entry for a leaf, c its children's depth
-// shifted by kDepthShift, each where the loop takes it or adds to it in the
-// fewest instructions. A peeled node's word has d = 0 and nothing above s, so
-// its s is its top bits. The leaves come last: the peeling queues every leaf of
-// the tree as read before any node that turns into one, and only the lanes'
-// first round can take one later (or, dropping subtrees, a kept node whose
-// children were all dropped), so the test for a leaf is a branch that is all
-// but never mispredicted, and a leaf, whose word no child reads, skips the
-// writing of it.
+// (held shifted by kDepthShift, as a level word has it), each where the loop
+// takes it or adds to it in the fewest instructions. A peeled node's word has
+// no degree left and nothing above s, so its s is its top bits. The leaves come
+// last: the peeling queues every leaf of the tree as read before any node that
+// turns into one, and only the lanes' first round can take one later (or,
+// dropping subtrees, a kept node whose children were all dropped), so the test
+// for a leaf is a branch that is all but never mispredicted, and a leaf, whose
+// word no child reads, skips the writing of it.
 //
 // For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
 // into it), layOut meets 3 5 6 4 2:
@@ -2278,7 +2278,7 @@ static void layOut() {
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
     word[0] = setsOf(root);
-    // c = 1, b = ne, f = 1: entries 1 .. ne free.
+    // c = 1, b = ne, f = 1: depth 1 below it, entries 1 .. ne free.
     node[root] = kOneDepth + static_cast<u64>(ne) * kOneBack + 1;
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
