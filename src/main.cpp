@@ -283,6 +283,11 @@ static int32_t dOf(u64 word) {
 static int32_t sOf(u64 word) {
     return static_cast<int32_t>((word >> kSShift) & kSMask);
 }
+// Whether a word's degree is 1: one mask and one compare, where dOf shifts too.
+constexpr u64 kDField = kDMask << kDShift, kSField = kSMask << kSShift;
+static bool degreeOne(u64 word) {
+    return (word & kDField) == kOneD;
+}
 
 // Storage. All tables live in one arena that asks for a 2 MiB page: on a
 // full-size input the first touches of some 500 ordinary 4 KiB pages cost about
@@ -329,7 +334,8 @@ static_assert(kInP == 1 && kInQ == 2, "the flags are the two lowest bits, in thi
 static unsigned char* inSets;
 static_assert((kInP | kInQ) < 4, "an id's flags take two bits");
 static int32_t setsOf(int32_t x) {
-    return (inSets[x >> 2] >> (2 * (x & 3))) & (kInP | kInQ);
+    const auto id = static_cast<uint32_t>(x); // unsigned: no sign to extend
+    return (inSets[id >> 2] >> (2 * (id & 3))) & (kInP | kInQ);
 }
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
@@ -2048,15 +2054,52 @@ template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
 // parent's word after: the XOR and the degree without u, the size with u's
 // subtree when u is kept. Dropping subtrees, it writes u to the order at
 // tally.out when kept; without, the queue's loop leaves u where it stands.
-template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(int32_t u, u64 leaf, Peeling& tally) {
-    const int32_t parent = xOf(leaf);
-    const bool keep = keeps<kPrune>(u, leaf);
-    if constexpr (kPrune) order[tally.out] = u, tally.out += keep;
+template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(u64 u, u64 leaf, Peeling& tally) {
+    const u64 parent = leaf & kXMask; // xOf as an index: no sign to extend
+    const auto id = static_cast<int32_t>(u);
+    const bool keep = keeps<kPrune>(id, leaf);
+    if constexpr (kPrune) order[tally.out] = id, tally.out += keep;
     node[u] = leaf - kOneD;
-    const u64 above = ((node[parent] ^ static_cast<u64>(u)) - kOneD) +
-                      (keep ? static_cast<u64>(sOf(leaf) + 1) * kOneS : 0);
+    // u's subtree: its s field where it lies, plus u itself.
+    const u64 above = ((node[parent] ^ u) - kOneD) + (keep ? (leaf & kSField) + kOneS : 0);
     node[parent] = above;
     return above;
+}
+
+// One step of a lane: peels its leaf u, whose word is leaf, and returns the
+// parent's word after.
+template <bool kPrune> SQDIST_INLINE static u64 climbStep(u64 u, u64 leaf, Peeling& tally) {
+    if constexpr (!kPrune) order[tally.out++] = static_cast<int32_t>(u);
+    ++tally.peels;
+    return peelLeaf<kPrune>(u, leaf, tally);
+}
+
+// Two lanes, the path's two ends or the last two chains of any tree, climbed
+// in turn as climbTails's rounds would, but with both lanes in registers
+// rather than in its arrays, until one of them ends (at the root, the other
+// lane's leaf, or below a node that waits for another child). Returns the
+// lanes left: 0 when they met at the root, or 1, the other lane moved to
+// at[0], word[0]. Ids as 64-bit indices, which need no sign extended.
+template <bool kPrune>
+SQDIST_INLINE static int32_t climbTwo(int32_t* at, u64* word, Peeling& tally) {
+    u64 a = static_cast<uint32_t>(at[0]), b = static_cast<uint32_t>(at[1]);
+    u64 wa = word[0], wb = word[1];
+    for (;;) {
+        u64 parent = wa & kXMask;
+        u64 above = climbStep<kPrune>(a, wa, tally);
+        if (!degreeOne(above)) {
+            if (dOf(above) == 0) return root = static_cast<int32_t>(parent), ++tally.roots, 0;
+            return at[0] = static_cast<int32_t>(b), word[0] = wb, 1;
+        }
+        a = parent, wa = above;
+        parent = wb & kXMask;
+        above = climbStep<kPrune>(b, wb, tally);
+        if (!degreeOne(above)) {
+            if (dOf(above) == 0) return root = static_cast<int32_t>(parent), ++tally.roots, 0;
+            return at[0] = static_cast<int32_t>(a), word[0] = wa, 1;
+        }
+        b = parent, wb = above;
+    }
 }
 
 // Peels the queued nodes order[i] .. order[queued - 1], at most kLanes of them,
@@ -2073,19 +2116,21 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
     int32_t lanes = 0;
     for (int32_t j = i; j < queued; ++j) {
         const u64 w = node[order[j]];
-        if (dOf(w) == 1)
+        if (degreeOne(w))
             at[lanes] = order[j], word[lanes] = w, ++lanes;
         else
             ++tally.roots; // a root that the queue's loop made, see peelAll
     }
     if constexpr (!kPrune) tally.out = i;
     while (lanes > 0) {
+        if (lanes == 2) {
+            lanes = climbTwo<kPrune>(at, word, tally);
+            continue;
+        }
         for (int32_t l = 0; l < lanes; ++l) {
             const int32_t u = at[l], parent = xOf(word[l]);
-            if constexpr (!kPrune) order[tally.out++] = u;
-            const u64 above = peelLeaf<kPrune>(u, word[l], tally);
-            ++tally.peels;
-            if (dOf(above) == 1) {
+            const u64 above = climbStep<kPrune>(static_cast<uint32_t>(u), word[l], tally);
+            if (degreeOne(above)) {
                 at[l] = parent, word[l] = above;
                 continue;
             }
@@ -2105,6 +2150,27 @@ SQDIST_NOINLINE static Peeling climbTails(int32_t i, int32_t queued, Peeling tal
     return tally;
 }
 
+// Peels *next, the queue's next node, and queues its parent at *end if that
+// turns into a leaf. kFar: the queue holds the nodes 2 kAhead entries on, to
+// prefetch. Pointers, not indices: an index of 32 bits is sign extended at
+// every use.
+template <bool kPrune, bool kFar>
+SQDIST_INLINE static void peelQueued(const int32_t* next, int32_t*& end, Peeling& tally) {
+    if (kFar || end - next > 2 * kAhead) SQDIST_PREFETCH(node + next[2 * kAhead]);
+    if (kFar || end - next > kAhead) SQDIST_PREFETCH(node + xOf(node[next[kAhead]]));
+    const u64 u = static_cast<uint32_t>(*next); // an id, not negative
+    const u64 leaf = node[u];
+    // Only where two leaves are joined to each other (a forest's two-node
+    // tree) has the one been peeled into the other by now.
+    if (!degreeOne(leaf)) {
+        ++tally.roots;
+        return;
+    }
+    const u64 above = peelLeaf<kPrune>(u, leaf, tally);
+    *end = xOf(leaf);
+    end += degreeOne(above);
+}
+
 // kPrune: dropping the subtrees without set nodes, see kPruneShare. The root's
 // size then counts kept nodes only, and the edges form a tree holding node 1
 // exactly when each edge was peeled, and into one root: peeling takes one edge
@@ -2122,32 +2188,31 @@ template <bool kPrune> static bool peelAll() {
         for (int32_t e = 0; e < 2 * ne; ++e) {
             const int32_t v = edges[e];
             order[queued] = v;
-            queued += dOf(node[v]) == 1;
+            queued += degreeOne(node[v]);
         }
     } else {
-        for (int32_t v = 0; v < M; ++v) {
-            order[queued] = v;
-            queued += dOf(node[v]) == 1;
+        // Two ids a turn, which halves the loop's own count and compare, and
+        // the queue's end as a pointer, which needs no sign extended.
+        int32_t* end = order;
+        for (int32_t v = 0; v + 1 < M; v += 2) {
+            end[0] = v;
+            end += degreeOne(node[v]);
+            end[0] = v + 1;
+            end += degreeOne(node[v + 1]);
         }
+        if constexpr (M % 2 != 0) end[0] = M - 1, end += degreeOne(node[M - 1]);
+        queued = static_cast<int32_t>(end - order);
     }
-    int32_t i = 0;
     Peeling tally;
-    for (; queued - i > kLanes; ++i) {
-        if (i + 2 * kAhead < queued) SQDIST_PREFETCH(node + order[i + 2 * kAhead]);
-        if (i + kAhead < queued) SQDIST_PREFETCH(node + xOf(node[order[i + kAhead]]));
-        const int32_t u = order[i];
-        const u64 leaf = node[u];
-        // Only where two leaves are joined to each other (a forest's two-node
-        // tree) has the one been peeled into the other by now.
-        if (dOf(leaf) != 1) {
-            ++tally.roots;
-            continue;
-        }
-        const int32_t parent = xOf(leaf);
-        const u64 above = peelLeaf<kPrune>(u, leaf, tally);
-        order[queued] = parent;
-        queued += dOf(above) == 1;
-    }
+    const int32_t* next = order;
+    int32_t* end = order + queued;
+    // While more than 2 kAhead nodes wait, the entries to prefetch are in the
+    // queue, and no peel adds to the nodes waiting: so the loop tests nothing
+    // before it prefetches until it hands on to the one that does.
+    for (; end - next > 2 * kAhead; ++next) peelQueued<kPrune, true>(next, end, tally);
+    for (; end - next > kLanes; ++next) peelQueued<kPrune, false>(next, end, tally);
+    const auto i = static_cast<int32_t>(next - order);
+    queued = static_cast<int32_t>(end - order);
     tally.peels = i - tally.roots;
     tally = climbTails<kPrune>(i, queued, tally);
     if constexpr (kPrune) {
@@ -2170,8 +2235,16 @@ static bool peel() {
 // the back. A node with one child that is not a leaf (every node of a path, a
 // caterpillar's spine, a broom's handle) thus has that child first, and the
 // centroid walk finds it at the first look. A node's word is reused once the
-// node is numbered: x holds its depth, d the next entry for a subtree and s one
-// past the last entry still free for a leaf.
+// node is numbered, packed for this loop (see the table below): f the next
+// entry for a subtree, b the next entry for a leaf, c its children's depth
+// (held shifted by kDepthShift, as a level word has it), each where the loop
+// takes it or adds to it in the fewest instructions. A peeled node's word has
+// no degree left and nothing above s, so its s is its top bits. The leaves come
+// last: the peeling queues every leaf of the tree as read before any node that
+// turns into one, and only the lanes' first round can take one later (or,
+// dropping subtrees, a kept node whose children were all dropped), so the test
+// for a leaf is a branch that is all but never mispredicted, and a leaf, whose
+// word no child reads, skips the writing of it.
 //
 // For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
 // into it), layOut meets 3 5 6 4 2:
@@ -2184,33 +2257,49 @@ static bool peel() {
 //           |     size   6  4  2  1  1  1
 //           6     depth  0  1  2  3  2  1
 //
-// The root's word starts as x = 0, d = 1, s = 6 (entries 1 .. 5 free); 3 moves d
-// to 5, past its 4 entries, and 2 moves s to 5. Node 3's word, once it is
-// numbered at entry 1, is x = 1, d = 2, s = 5; 5 moves d to 4, and 4 moves s
-// to 4.
+// The root's word starts as f = 1, b = 5, c = 1 (entries 1 .. 5 free); 3 moves
+// f to 5, past its 4 entries, and 2 moves b to 4. Node 3's word, once it is
+// numbered at entry 1, is f = 2, b = 4, c = 2; 5 moves f to 4, and 4 moves b
+// to 3.
+//
+//   bits  0..16  f, at the bottom so that a subtree's size is added as it is
+//   bits 17..33  b
+//   bits 44..63  c, taken by one shift: at most M << kDepthShift, a depth
+//                being at most kMaxId
+constexpr int kBackShift = 17, kDepthsShift = 44;
+constexpr u64 kFrontMask = (u64{1} << kBackShift) - 1, kOneBack = u64{1} << kBackShift;
+constexpr u64 kDepthsField = ~u64{0} << kDepthsShift;
+constexpr u64 kOneDepth = u64{1} << (kDepthsShift + kDepthShift); // a level deeper in c
+static_assert(kMaxId + 1 <= kFrontMask && kBackShift + kBackShift <= kDepthsShift &&
+                  (u64{M} << kDepthShift) < (u64{1} << (64 - kDepthsShift)),
+              "f and b hold every entry and one past the last, c every depth below M");
 static void layOut() {
     int32_t* const size = levelSz[0];
     int32_t* const word = levelW[0];
     size[0] = ne + 1;
     word[0] = setsOf(root);
-    node[root] = kOneD + static_cast<u64>(ne + 1) * kOneS; // depth 0, entries 1 .. ne free
+    // c = 1, b = ne, f = 1: depth 1 below it, entries 1 .. ne free.
+    node[root] = kOneDepth + static_cast<u64>(ne) * kOneBack + 1;
     for (int32_t i = ne - 1; i >= 0; --i) {
         // Fetch ahead the nodes to come, and the parents of the nearer ones.
         if (i >= 2 * kAhead) SQDIST_PREFETCH(node + order[i - 2 * kAhead]);
         if (i >= kAhead) SQDIST_PREFETCH(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
-        const int32_t parent = xOf(self), subtree = sOf(self) + 1;
-        const u64 above = node[parent];
-        const int32_t depth = xOf(above) + 1;
-        // Chosen without a branch: leaves and subtrees come in no order.
-        const bool leaf = subtree == 1;
-        const int32_t at = leaf ? sOf(above) - 1 : dOf(above);
-        node[parent] = above + (leaf ? 0 - kOneS : static_cast<u64>(subtree) * kOneD);
-        size[at] = subtree;
-        word[at] = (depth << kDepthShift) + setsOf(x);
-        node[x] = static_cast<u64>(at + 1) * kOneD + static_cast<u64>(at + subtree) * kOneS +
-                  static_cast<u64>(depth);
+        const u64 sub = self >> kSShift; // x's subtree less x
+        const u64 above = node[self & kXMask];
+        const int32_t level = static_cast<int32_t>(above >> kDepthsShift) + setsOf(x);
+        if (sub == 0) { // a leaf: the back entry
+            const u64 at = (above >> kBackShift) & kFrontMask;
+            node[self & kXMask] = above - kOneBack;
+            size[at] = 1, word[at] = level;
+            continue;
+        }
+        const u64 at = above & kFrontMask;
+        node[self & kXMask] = above + sub + 1;
+        size[at] = static_cast<int32_t>(sub + 1), word[at] = level;
+        // f = at + 1, b = at + sub, c one more than the parent's.
+        node[x] = (above & kDepthsField) + kOneDepth + (at + sub) * kOneBack + at + 1;
     }
 }
 
