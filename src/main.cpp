@@ -1967,7 +1967,7 @@ template <bool kWide, bool keepEnds> SQDIST_INLINE static bool fastEdges(int64_t
     // those to the front.
     const auto linkUpTo = [&](int32_t keep) {
         const int32_t* e = ends;
-        for (; e + 2 + keep <= have; e += 2) {
+        for (auto pairs = (have - ends - keep) / 2; pairs > 0; --pairs, e += 2) {
             if constexpr (keepEnds) kept[0] = e[0], kept[1] = e[1], kept += 2;
             link(e[0], e[1]);
         }
