@@ -1490,15 +1490,16 @@ static_assert(kMinRead >= kPipePage, "no read of a packet-mode pipe cuts a packe
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
-// The block being taken apart: where it starts in buf, its whitespace bits,
-// whether it holds only whitespace and digits, and the starts of the tokens in
-// it not yet taken. A token starts at every byte that is not whitespace and
-// follows one that is, so the starts of a whole block come out of its
-// whitespace bits at once. The reader keeps the block it takes apart in locals
-// while it takes tokens (fastTokens), and here between its sections.
-static size_t blockAt;         // where in buf the next block starts
-static bool afterSpace = true; // whether the byte before blockAt is whitespace
+// Where the next block starts, and the block being taken apart: where it
+// starts in buf, its whitespace bits, whether it holds only whitespace and
+// digits, and the starts of the tokens in it not yet taken. A token starts at
+// every byte that is not whitespace and follows one that is, so the starts of a
+// whole block come out of its whitespace bits at once. The reader keeps all of
+// it in locals while it takes tokens (fastTokens), and here between its
+// sections.
 struct FastBlock {
+    size_t next = 0;   // where in buf the next block starts
+    bool after = true; // whether the byte before next is whitespace
     size_t at = 0;
     u64 spaces = 0, starts = 0;
     bool plain = false; // only whitespace and digits: its short tokens take one load
@@ -1510,7 +1511,6 @@ static bool fastEnded; // the file ended where a token was looked for
 // first of the file, which whitespace precedes.
 static void forgetFastReader() {
     lim = 0, hidden = 0;
-    blockAt = 0, afterSpace = true;
     cur = FastBlock{}, fastEnded = false;
 }
 
@@ -1822,32 +1822,32 @@ SQDIST_INLINE static bool classifyAvx2(const unsigned char* p, size_t avail, u64
 // kWide: with the AVX2 copy's classify.
 template <bool kWide> SQDIST_INLINE static bool stepBlock(FastBlock& b) {
     for (;;) {
-        if (blockAt >= lim) {
+        if (b.next >= lim) {
             if (ended) {
                 fastEnded = true;
                 return false;
             }
             if (!fastRefill(false)) return false;
-            blockAt = 0, afterSpace = true;
+            b.next = 0, b.after = true;
             continue;
         }
-        const size_t at = blockAt;
+        const size_t at = b.next;
         u64 spaces;
         const bool plain =
             kWide ? classifyAvx2(buf + at, lim - at, spaces) : classify(buf + at, lim - at, spaces);
         b.plain = plain;
-        u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
-        blockAt = at + kBlock;
-        afterSpace = spaces >> (kBlock - 1);
+        u64 starts = ~spaces & ((spaces << 1) | (b.after ? 1 : 0));
+        b.next = at + kBlock;
+        b.after = spaces >> (kBlock - 1);
         // A token that starts in the block and may run past its end is left to
         // the next block, which then starts with it: so every token of a plain
         // block ends inside it and takes the quick way. One that starts the
         // block runs through all of it and stays, for the general way.
         const int lastStart = static_cast<int>(kBlock) - 1 - std::countl_zero(starts | 1);
-        if (!afterSpace && lastStart > 0) {
+        if (!b.after && lastStart > 0) {
             starts &= ~(u64{1} << lastStart);
-            blockAt = at + static_cast<size_t>(lastStart);
-            afterSpace = true;
+            b.next = at + static_cast<size_t>(lastStart);
+            b.after = true;
         }
         b.starts = starts;
         b.at = at, b.spaces = spaces | u64{1} << (kBlock - 1); // a stop bit, see fastTokens
