@@ -31,8 +31,9 @@
 //   file again from its start.
 // The fast reader's numbers: a token's value from one or two 8-byte loads
 //   (convert, digitsValue).
-// The fast reader's blocks: 64 bytes classified in vectors (classify), the
-//   tokens that start in them handed on (stepBlock, fastTokens).
+// The fast reader's blocks: 64 bytes classified in vectors, or eight bytes at a
+//   time where there are none (classify), the tokens that start in them handed
+//   on (stepBlock, fastTokens).
 // The fast reader's test case: the header, the edges linked as they are read,
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
@@ -1734,16 +1735,36 @@ SQDIST_INLINE static u64 gatherTopBits(const BlockBytes& mask) {
 }
 #endif
 #else
-// The same a byte at a time, where there are no such vectors; out of line, as
-// the loop over the bytes keeps to registers of its own only in a function of
-// its own (inlined in the reader, a full-size file took some 8M instructions
-// more, on s390x and on i686).
+// The same eight bytes at a time in a 64-bit word, where there are no such
+// vectors. The top bit of each byte marks it: ascii for a byte below 0x80;
+// atLeast(least) where its low seven bits are least or more (0x80 | low, less
+// least, keeps the top bit exactly then, and borrows from no other byte, least
+// being at most 0x80); blank where the byte XOR ' ' is 0 (its low seven bits
+// plus 0x7f, ORed with it, have the top bit clear for that byte alone, and
+// carry into no other). gather takes the eight top bits down into one byte,
+// byte i's at bit i: shifted down to bit 8i, the multiplier's bit 7j + 7 takes
+// it to 8i + 7j + 7, which is 56 + i where j = 7 - i, and no two of those bits
+// meet, so nothing carries. Out of line, as the loop keeps to registers of its
+// own only in a function of its own.
+static_assert('9' + 1 <= 0x80 && '\r' + 1 <= 0x80, "atLeast takes a bound of at most 0x80");
+SQDIST_INLINE static u64 atLeast(u64 low, unsigned least) {
+    return ((low | kEachByte * 0x80) - kEachByte * least) & (kEachByte * 0x80);
+}
+SQDIST_INLINE static u64 gather(u64 top) {
+    return ((top >> 7) * 0x0102040810204080) >> 56;
+}
 SQDIST_NOINLINE static void classifyBytes(const unsigned char* p, u64& spaces, u64& ok) {
+    constexpr u64 kTop = kEachByte * 0x80;
     u64 white = 0, good = 0; // apart from the results, which p's bytes might alias
-    for (size_t at = 0; at < kBlock; ++at) {
-        const bool space = isSpace(p[at]);
-        white |= static_cast<u64>(space) << at;
-        good |= static_cast<u64>(space || static_cast<unsigned>(p[at]) - '0' <= 9) << at;
+    for (size_t at = 0; at < kBlock; at += sizeof(u64)) {
+        const u64 x = loadLE(p + at);
+        const u64 low = x & ~kTop, ascii = ~x & kTop, y = x ^ (kEachByte * ' ');
+        const u64 blank = ~(((y & ~kTop) + ~kTop) | y) & kTop;
+        const u64 control = atLeast(low, '\t') & ~atLeast(low, '\r' + 1);
+        const u64 digit = atLeast(low, '0') & ~atLeast(low, '9' + 1);
+        const u64 space = (blank | control) & ascii;
+        white |= gather(space) << at;
+        good |= gather(space | (digit & ascii)) << at;
     }
     spaces = white, ok = good;
 }
