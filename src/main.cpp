@@ -31,8 +31,9 @@
 //   file again from its start.
 // The fast reader's numbers: a token's value from one or two 8-byte loads
 //   (convert, digitsValue).
-// The fast reader's blocks: 64 bytes classified in vectors (classify), the
-//   tokens that start in them handed on (takeBlock, fastTokens).
+// The fast reader's blocks: 64 bytes classified in vectors, or eight bytes at a
+//   time where there are none (classify), the tokens that start in them handed
+//   on (stepBlock, fastTokens).
 // The fast reader's test case: the header, the edges linked as they are read,
 //   the sets (readFastIn). O(B) in all.
 // Laying out the tree: peel takes leaves off one by one (parents, subtree
@@ -85,6 +86,8 @@
 #endif
 #if !defined(SQDIST_PORTABLE) && defined(__GNUC__)
 #define SQDIST_INLINE [[gnu::always_inline]] inline
+#define SQDIST_FLATTEN [[gnu::flatten]] // every call in the function inlined, but noinline ones
+#define SQDIST_INLINE_LAMBDA __attribute__((always_inline)) // after a lambda's parameter list
 #define SQDIST_NOINLINE [[gnu::noinline]]
 #define SQDIST_RESTRICT __restrict
 #define SQDIST_PREFETCH(p) __builtin_prefetch(p)
@@ -94,6 +97,8 @@
 #define SQDIST_GNU_C 1
 #else
 #define SQDIST_INLINE inline
+#define SQDIST_FLATTEN
+#define SQDIST_INLINE_LAMBDA
 #define SQDIST_NOINLINE
 #define SQDIST_RESTRICT
 #define SQDIST_PREFETCH(p) static_cast<void>(p)
@@ -1017,9 +1022,11 @@ static void link(int32_t u, int32_t v) {
     node[v] = (node[v] ^ static_cast<u64>(u)) + kOneD;
 }
 
-// Records that x is in the set with the given flag.
+// Records that x is in the set with the given flag. An id is never negative,
+// so its byte and bits are taken unsigned: no sign to extend.
 static void join(int32_t x, int32_t flag) {
-    inSets[x >> 2] |= static_cast<unsigned char>(flag << (2 * (x & 3)));
+    const auto id = static_cast<uint32_t>(x);
+    inSets[id >> 2] |= static_cast<unsigned char>(flag << (2 * (id & 3)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1490,32 +1497,36 @@ static_assert(kMinRead >= kPipePage, "no read of a packet-mode pipe cuts a packe
 static size_t lim;
 static unsigned char hidden; // the byte that the sentinel at buf[lim] stands in for
 
-// The block being taken apart: where it starts in buf, its whitespace bits,
-// whether it holds only whitespace and digits, and the starts of the tokens in
-// it not yet taken. A token starts at every byte that is not whitespace and
-// follows one that is, so the starts of a whole block come out of its
-// whitespace bits at once.
-static size_t blockAt;         // where in buf the next block starts
-static bool afterSpace = true; // whether the byte before blockAt is whitespace
-static size_t curAt;
-static u64 curSpaces, curStarts;
-static int curQuick;   // the longest token taken from one load: kLoadBytes in a plain block, else 0
+// Where the next block starts, and the block being taken apart: where it
+// starts in buf, its whitespace bits, whether it holds only whitespace and
+// digits, and the starts of the tokens in it not yet taken. A token starts at
+// every byte that is not whitespace and follows one that is, so the starts of a
+// whole block come out of its whitespace bits at once. The reader keeps all of
+// it in locals while it takes tokens (fastTokens), and here between its
+// sections.
+struct FastBlock {
+    size_t next = 0;   // where in buf the next block starts
+    bool after = true; // whether the byte before next is whitespace
+    size_t at = 0;
+    u64 spaces = 0, starts = 0;
+    bool plain = false; // only whitespace and digits: its short tokens take one load
+};
+static FastBlock cur;
 static bool fastEnded; // the file ended where a token was looked for
 
 // Forgets the fast reader's place: an empty window, and the next block the
 // first of the file, which whitespace precedes.
 static void forgetFastReader() {
     lim = 0, hidden = 0;
-    blockAt = 0, afterSpace = true;
-    curAt = 0, curSpaces = curStarts = 0, curQuick = 0, fastEnded = false;
+    cur = FastBlock{}, fastEnded = false;
 }
 
 // Reads the next chunk behind the bytes of a token that the last one cut; false
 // when that token is too long to be one the fast reader takes, or on a read
 // error (which the careful reader then meets and reports). A UTF-8 byte order
 // mark that starts the file turns into whitespace, as the careful reader skips
-// it.
-static bool fastRefill(bool first) {
+// it. Out of line: it runs once a chunk.
+SQDIST_NOINLINE static bool fastRefill(bool first) {
     buf[lim] = hidden;
     const size_t cut = len - lim;
     if (cut > kMaxToken) return false;
@@ -1543,13 +1554,16 @@ static bool fastRefill(bool first) {
 
 // The 8 bytes at s as one number whose lowest byte is s[0], whatever the
 // machine's byte order: one load where that is little-endian, the bytes put
-// together one by one elsewhere.
+// together elsewhere, written out rather than in a loop, which a compiler need
+// not unroll (and in the reader did not, on s390x) but, written out, takes for
+// one load in reversed byte order.
 SQDIST_INLINE static u64 loadLE(const unsigned char* s) {
     u64 v = 0;
     if constexpr (std::endian::native == std::endian::little) {
         memcpy(&v, s, sizeof v);
     } else {
-        for (size_t i = 0; i < sizeof v; ++i) v |= static_cast<u64>(s[i]) << (8 * i);
+        const auto at = [s](int i) { return static_cast<u64>(s[i]) << (8 * i); };
+        v = at(0) | at(1) | at(2) | at(3) | at(4) | at(5) | at(6) | at(7);
     }
     return v;
 }
@@ -1605,8 +1619,9 @@ constexpr u64 kPow10[kLoadBytes] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
 // fast reader does not take it: a sign and digits that end on whitespace or the
 // file, at most kMaxToken bytes in all, of a value in the signed 64-bit range.
 // The first kLoadBytes digits come from one load and the next from another;
-// only a token of more digits than that goes digit by digit.
-static bool convert(const unsigned char* t, int64_t& value) {
+// only a token of more digits than that goes digit by digit. Out of line: the
+// tokens' loops keep to the quick way (see fastTokens).
+SQDIST_NOINLINE static bool convert(const unsigned char* t, int64_t& value) {
     const unsigned char* s = t;
     const bool neg = *s == '-';
     s += *s == '-' || *s == '+';
@@ -1642,7 +1657,7 @@ static bool convert(const unsigned char* t, int64_t& value) {
 
 // ---------------------------------------------------------------------------------------------
 // The fast reader's blocks: classify turns 64 bytes into a whitespace mask in
-// vectors, takeBlock finds the tokens that start in the block, and fastTokens
+// vectors, stepBlock finds the tokens that start in the block, and fastTokens
 // hands their values on, by digitsValue alone where the block is plain.
 
 // Which of the kBlock bytes at p are whitespace, one bit per byte, the first
@@ -1725,6 +1740,40 @@ SQDIST_INLINE static u64 gatherTopBits(const BlockBytes& mask) {
     return bits;
 }
 #endif
+#else
+// The same eight bytes at a time in a 64-bit word, where there are no such
+// vectors. The top bit of each byte marks it: ascii for a byte below 0x80;
+// atLeast(least) where its low seven bits are least or more (0x80 | low, less
+// least, keeps the top bit exactly then, and borrows from no other byte, least
+// being at most 0x80); blank where the byte XOR ' ' is 0 (its low seven bits
+// plus 0x7f, ORed with it, have the top bit clear for that byte alone, and
+// carry into no other). gather takes the eight top bits down into one byte,
+// byte i's at bit i: shifted down to bit 8i, the multiplier's bit 7j + 7 takes
+// it to 8i + 7j + 7, which is 56 + i where j = 7 - i, and no two of those bits
+// meet, so nothing carries. Out of line, as the loop keeps to registers of its
+// own only in a function of its own.
+static_assert('9' + 1 <= 0x80 && '\r' + 1 <= 0x80, "atLeast takes a bound of at most 0x80");
+SQDIST_INLINE static u64 atLeast(u64 low, unsigned least) {
+    return ((low | kEachByte * 0x80) - kEachByte * least) & (kEachByte * 0x80);
+}
+SQDIST_INLINE static u64 gather(u64 top) {
+    return ((top >> 7) * 0x0102040810204080) >> 56;
+}
+SQDIST_NOINLINE static void classifyBytes(const unsigned char* p, u64& spaces, u64& ok) {
+    constexpr u64 kTop = kEachByte * 0x80;
+    u64 white = 0, good = 0; // apart from the results, which p's bytes might alias
+    for (size_t at = 0; at < kBlock; at += sizeof(u64)) {
+        const u64 x = loadLE(p + at);
+        const u64 low = x & ~kTop, ascii = ~x & kTop, y = x ^ (kEachByte * ' ');
+        const u64 blank = ~(((y & ~kTop) + ~kTop) | y) & kTop;
+        const u64 control = atLeast(low, '\t') & ~atLeast(low, '\r' + 1);
+        const u64 digit = atLeast(low, '0') & ~atLeast(low, '9' + 1);
+        const u64 space = (blank | control) & ascii;
+        white |= gather(space) << at;
+        good |= gather(space | (digit & ascii)) << at;
+    }
+    spaces = white, ok = good;
+}
 #endif
 
 SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& spaces) {
@@ -1738,12 +1787,8 @@ SQDIST_INLINE static bool classify(const unsigned char* p, size_t avail, u64& sp
         good.q[r] = space.q[r] | belowOnceAdded(v.q[r], kDigitAdd, kDigitBelow);
     }
     spaces = gatherTopBits(space), ok = gatherTopBits(good);
-#else // the same a byte at a time, where there are no such vectors
-    for (size_t at = 0; at < kBlock; ++at) {
-        const bool space = isSpace(p[at]);
-        spaces |= static_cast<u64>(space) << at;
-        ok |= static_cast<u64>(space || static_cast<unsigned>(p[at]) - '0' <= 9) << at;
-    }
+#else
+    classifyBytes(p, spaces, ok);
 #endif
     return windowEnds(avail, spaces, ok);
 }
@@ -1777,7 +1822,9 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
     const auto fill = [f](int i) SQDIST_AVX2_TARGET {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(f->b[i]));
     };
-    for (size_t at = 0; at < kBlock; at += 32) {
+    // The two halves of the block, written out: a loop over them costs its
+    // counting on every block.
+    const auto half = [p, &fill, &spaces, &ok](size_t at) SQDIST_AVX2_TARGET SQDIST_INLINE_LAMBDA {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
         const __m256i control = _mm256_cmpgt_epi8(fill(1), _mm256_add_epi8(v, fill(0)));
         const __m256i space = _mm256_or_si256(control, _mm256_cmpeq_epi8(v, fill(2)));
@@ -1786,7 +1833,9 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
         ok |= static_cast<u64>(
                   static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(space, digit))))
               << at;
-    }
+    };
+    static_assert(kBlock == 2 * 32, "a block is two 32-byte vectors");
+    half(0), half(32);
     return windowEnds(avail, spaces, ok);
 }
 #else
@@ -1795,80 +1844,78 @@ SQDIST_INLINE static bool classifyAvx2(const unsigned char* p, size_t avail, u64
 }
 #endif
 
-// Moves to the next block that starts a token, refilling the buffer when its
+// Moves b to the next block that starts a token, refilling the buffer when its
 // window is used up; false at the end of the file or when it cannot go on.
 // kWide: with the AVX2 copy's classify.
-template <bool kWide> SQDIST_INLINE static bool takeBlock() {
+template <bool kWide> SQDIST_INLINE static bool stepBlock(FastBlock& b) {
     for (;;) {
-        if (blockAt >= lim) {
+        if (b.next >= lim) {
             if (ended) {
                 fastEnded = true;
                 return false;
             }
             if (!fastRefill(false)) return false;
-            blockAt = 0, afterSpace = true;
+            b.next = 0, b.after = true;
             continue;
         }
-        const size_t at = blockAt;
+        const size_t at = b.next;
         u64 spaces;
         const bool plain =
             kWide ? classifyAvx2(buf + at, lim - at, spaces) : classify(buf + at, lim - at, spaces);
-        curQuick = plain ? kLoadBytes : 0;
-        u64 starts = ~spaces & ((spaces << 1) | (afterSpace ? 1 : 0));
-        blockAt = at + kBlock;
-        afterSpace = spaces >> (kBlock - 1);
+        b.plain = plain;
+        u64 starts = ~spaces & ((spaces << 1) | (b.after ? 1 : 0));
+        b.next = at + kBlock;
+        b.after = spaces >> (kBlock - 1);
         // A token that starts in the block and may run past its end is left to
         // the next block, which then starts with it: so every token of a plain
         // block ends inside it and takes the quick way. One that starts the
         // block runs through all of it and stays, for the general way.
         const int lastStart = static_cast<int>(kBlock) - 1 - std::countl_zero(starts | 1);
-        if (!afterSpace && lastStart > 0) {
+        if (!b.after && lastStart > 0) {
             starts &= ~(u64{1} << lastStart);
-            blockAt = at + static_cast<size_t>(lastStart);
-            afterSpace = true;
+            b.next = at + static_cast<size_t>(lastStart);
+            b.after = true;
         }
-        curStarts = starts;
-        curAt = at, curSpaces = spaces | u64{1} << (kBlock - 1); // a stop bit, see fastTokens
+        b.starts = starts;
+        b.at = at, b.spaces = spaces | u64{1} << (kBlock - 1); // a stop bit, see fastTokens
         if (starts != 0) return true;
     }
-}
-
-static bool nextBlock() {
-    return takeBlock<false>();
-}
-SQDIST_AVX2_TARGET static bool nextBlockAvx2() {
-    return takeBlock<true>();
 }
 
 // Hands the values of the next `count` tokens to take, which returns false at
 // a value it does not accept; false then, at a token that the fast reader does
 // not take, or when the file ends first. In a plain block, one of only
 // whitespace and digits, a token's length is the distance to the next
-// whitespace bit, and all that is left is to convert its digits; a token that
-// runs past the block, which can only be one that starts it (see takeBlock),
-// finds the stop bit that curSpaces has at 63, a length no plain number has,
-// and like every token of any other block takes the general way. The block's
-// state lives in locals while the tokens are taken, so that the stores that
-// take makes need not be taken for stores to it.
+// whitespace bit, and all that is left for one of up to kLoadBytes digits is to
+// convert them; a token that runs past the block, which can only be one that
+// starts it (see stepBlock), finds the stop bit that its spaces have at 63, a
+// length no plain number has, and like every token of any other block takes
+// the general way. The loops over a block's tokens come in two, for plain
+// blocks and for the others, so that a token asks its block nothing. The
+// block's state lives in locals from block to block (the step to the next one
+// inline), so that the stores that take makes need not be taken for stores to
+// it.
 //
 // A start follows a whitespace byte, so no two starts of a block are
 // neighbours: a block holds at most kMostStarts of them. While that many tokens
 // or more are still to take, every token left in the block is one of them, and
 // they are taken until the block's starts run out, with no test of the count
-// for each; the last fewer than that, one by one.
+// for each, and then blockDone is called; the last fewer than that, one by
+// one, with no call.
 constexpr int64_t kMostStarts = kBlock / 2;
 static_assert(kMostStarts >= kBlock / 2, "no block holds more starts than kMostStarts");
-template <bool kWide, typename Take>
-SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
-    u64 starts = curStarts, spaces = curSpaces;
-    const unsigned char* block = buf + curAt;
-    int quick = curQuick;
-    auto token = [&] { // the block's next token, handed on; false where the reading stops
-        const int first = SQDIST_LOWEST_BIT(starts);
-        starts &= starts - 1;
-        const int length = SQDIST_LOWEST_BIT(spaces >> first);
+template <bool kWide, typename Take, typename BlockDone>
+SQDIST_INLINE static bool fastTokens(int64_t count, Take take, BlockDone blockDone) {
+    FastBlock b = cur;
+    const unsigned char* block = buf + b.at;
+    // The block's next token, handed on; false where the reading stops. plain
+    // is a constant where the caller knows the block's kind.
+    auto token = [&](bool plain) SQDIST_INLINE_LAMBDA {
+        const int first = SQDIST_LOWEST_BIT(b.starts);
+        b.starts &= b.starts - 1;
+        const int length = SQDIST_LOWEST_BIT(b.spaces >> first);
         int64_t value;
-        if (length <= quick) {
+        if (plain && length <= kLoadBytes) {
             value = static_cast<int64_t>(digitsValue(block + first, length));
         } else {
             int64_t general; // apart from value, which then stays in a register
@@ -1878,22 +1925,34 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
         return take(value);
     };
     while (count > 0) {
-        if (starts == 0) {
-            if (!(kWide ? nextBlockAvx2() : nextBlock())) return false;
-            starts = curStarts, spaces = curSpaces, block = buf + curAt, quick = curQuick;
+        if (b.starts == 0) {
+            if (!stepBlock<kWide>(b)) return false;
+            block = buf + b.at;
         }
-        if (count >= kMostStarts) {
-            do { // every token left in the block is one to take
-                if (!token()) return false;
-                --count;
-            } while (starts != 0);
+        if (count >= kMostStarts) { // every token left in the block is one to take
+            if (b.plain) {
+                do {
+                    if (!token(true)) return false;
+                    --count;
+                } while (b.starts != 0);
+            } else {
+                do {
+                    if (!token(false)) return false;
+                    --count;
+                } while (b.starts != 0);
+            }
+            blockDone();
         } else {
-            if (!token()) return false;
+            if (!token(b.plain)) return false;
             --count;
         }
     }
-    curStarts = starts;
+    cur = b;
     return true;
+}
+template <bool kWide, typename Take>
+SQDIST_INLINE static bool fastTokens(int64_t count, Take take) {
+    return fastTokens<kWide>(count, take, [] {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1909,31 +1968,54 @@ template <bool kWide> SQDIST_INLINE static bool fastCount(int32_t& out, int64_t 
     return true;
 }
 
-// The edges, linked as they are read, but kLinkLag edge ends behind the
-// reading: each id's node is fetched when the id is read, and linked once the
-// reading has gone on, so that the fetches of many nodes are under way at once
-// instead of one after the other. With few edges their ends are kept in edges
-// too, for the peeling's scan (see kSparseEnds).
+// The edges, linked as they are read, but at least kLinkLag edge ends behind
+// the reading: each id's node is fetched when the id is read, and linked once
+// the reading has gone on, so that the fetches of many nodes are under way at
+// once instead of one after the other. The ids wait in ends, kEnds of them at
+// most, and once a block leaves fewer than kMostStarts free, a loop of its own
+// links all their edges but those among the last kLinkLag ids, which move to
+// the front; the rest are linked once the edges are read. After a block at
+// most kEnds - kMostStarts ids wait, so the next block's fit, and so do the
+// fewer than kMostStarts that are taken one by one at the end (see
+// fastTokens). Linking some 200 ids in one loop, instead of one edge for
+// every two ids in the loop over the tokens, takes the tests of where the
+// reading stands out of the tokens' loop. With few edges their ends are kept
+// in edges too, for the peeling's scan (see kSparseEnds).
 constexpr int32_t kLinkLag = 16;
-static_assert(kLinkLag % 2 == 0 && std::has_single_bit(static_cast<unsigned>(kLinkLag)),
-              "an edge's two ends lie the same way in the ring");
+constexpr int32_t kEnds = 256;
+static_assert(kLinkLag + 1 + kMostStarts <= kEnds - kMostStarts,
+              "the ids kept back leave room for a block's");
 template <bool kWide, bool keepEnds> SQDIST_INLINE static bool fastEdges(int64_t total) {
-    constexpr int32_t kRing = 2 * kLinkLag - 1;
-    int32_t ring[2 * kLinkLag], end = 0; // the last ids read, edge ends read
-    const bool read = fastTokens<kWide>(2 * total, [&ring, &end](int64_t id) {
-        if (static_cast<u64>(id) > kMaxId) return false;
-        const auto v = static_cast<int32_t>(id);
-        if constexpr (keepEnds) edges[end] = v;
-        SQDIST_PREFETCH(node + v);
-        ring[end & kRing] = v;
-        if (end & 1 && end > kLinkLag)
-            link(ring[(end - kLinkLag - 1) & kRing], ring[(end - kLinkLag) & kRing]);
-        ++end;
-        return true;
-    });
+    int32_t ends[kEnds];
+    int32_t* have = ends;  // past the last id read
+    int32_t* kept = edges; // where the next linked edge's ends are kept
+    u64* const nodes = node;
+    // Links the edges in ends but those among the last `keep` ids, and moves
+    // those to the front.
+    const auto linkUpTo = [&](int32_t keep) {
+        const int32_t* e = ends;
+        for (auto pairs = (have - ends - keep) / 2; pairs > 0; --pairs, e += 2) {
+            if constexpr (keepEnds) kept[0] = e[0], kept[1] = e[1], kept += 2;
+            link(e[0], e[1]);
+        }
+        const auto left = static_cast<size_t>(have - e);
+        memmove(ends, e, sizeof ends[0] * left);
+        have = ends + left;
+    };
+    const bool read = fastTokens<kWide>(
+        2 * total,
+        [&have, nodes](int64_t id) {
+            if (static_cast<u64>(id) > kMaxId) return false;
+            const auto v = static_cast<int32_t>(id);
+            SQDIST_PREFETCH(nodes + v);
+            *have++ = v;
+            return true;
+        },
+        [&] {
+            if (have - ends > kEnds - kMostStarts) linkUpTo(kLinkLag);
+        });
     if (!read) return false;
-    for (int32_t e = std::max(1, end + 1 - kLinkLag); e < end; e += 2)
-        link(ring[(e - 1) & kRing], ring[e & kRing]);
+    linkUpTo(0);
     return true;
 }
 
@@ -1966,14 +2048,17 @@ template <bool kWide> SQDIST_INLINE static bool readFastIn() {
     if (!fastSet<kWide, kInP>(m) || !fastSet<kWide, kInQ>(k)) return false;
     // A strict reading takes nothing but whitespace after the last id: no token
     // may start in the rest of this block nor in any block to the file's end.
-    if (strict) return curStarts == 0 && !(kWide ? nextBlockAvx2() : nextBlock()) && fastEnded;
+    if (strict) return cur.starts == 0 && !stepBlock<kWide>(cur) && fastEnded;
     return true;
 }
 
-static bool readFastBaseline() {
+// Every call in them is inlined, classify's in the AVX2 copy too (which the
+// compiler will not inline into a function of no target, as stepBlock is on
+// its own), but the rare calls of fastRefill and convert.
+SQDIST_FLATTEN static bool readFastBaseline() {
     return readFastIn<false>();
 }
-SQDIST_AVX2_TARGET static bool readFastAvx2() {
+SQDIST_FLATTEN SQDIST_AVX2_TARGET static bool readFastAvx2() {
     return readFastIn<true>();
 }
 static bool (*readFast)(); // the copy for this CPU, see chooseCopies

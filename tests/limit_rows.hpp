@@ -595,11 +595,10 @@ inline void loadBytesRows(std::vector<Row>& rows) {
     }
 }
 
-// kLinkLag: the fast reader links each edge kLinkLag edge ends after reading it, and the last ones
-// once the edges are read: up to kLinkLag / 2 edges are all linked after the reading. Trees of one
-// edge, of one edge fewer than that, as many and one and two more (the ring's tail alone, and the
-// first edges linked from within the reading), and of 6 kLinkLag + 4 (the ring of 2 kLinkLag
-// ends going round some six times).
+// kLinkLag: the fast reader links an edge no sooner than kLinkLag edge ends after reading it,
+// and the last ones once the edges are read. Trees of one edge, of one edge fewer than kLinkLag /
+// 2, as many and one and two more, and of 6 kLinkLag + 4 (all of them linked once the edges are
+// read: see endsRows for the loops that link them on the way).
 inline void linkLagRows(std::vector<Row>& rows) {
     const int h = limits.linkLag / 2;
     for (int edges : {1, h - 1, h, h + 1, h + 2, 6 * limits.linkLag + 4}) {
@@ -608,6 +607,31 @@ inline void linkLagRows(std::vector<Row>& rows) {
                                                                          : "PastLimit_");
         rows.push_back({side + std::to_string(edges) + "Edges", Want::Answer,
                         [edges] { return written(readerCase(edges + 1, 1000003, 300 + edges)); }});
+    }
+}
+
+// kEnds: the fast reader's edge ids wait in an array of kEnds, and after a block that leaves fewer
+// than kMostStarts of it free, a loop links the edges of all but the last kLinkLag ids, which move
+// to the front; the rest are linked once the edges are read. Files whose tokens take eight bytes
+// each (seven digits, zero padded, and a space) from a block's start on, so that every block hands
+// on eight: edges whose ends fill the array to kEnds - kMostStarts and no further (no loop), one
+// run of kMostStarts ends more (one loop, after the block that passes the limit), and many loops.
+inline void endsRows(std::vector<Row>& rows) {
+    const int most = static_cast<int>(limits.mostStarts);
+    const int full = (limits.ends - most) / 2; // edges whose ends fill the array to the limit
+    for (int edges : {full, full + most / 2, 6 * limits.ends}) {
+        const std::string side = sideName("Ends", edges == full ? "AtLimit" : "PastLimit", edges);
+        rows.push_back({side + "Edges", Want::Answer, [edges] {
+                            const Case c = readerCase(edges + 1, 1000003, 700 + edges);
+                            const std::vector<std::string> t = paddedTokens(c, 7);
+                            std::string file;
+                            for (size_t i = 0; i < t.size(); ++i) {
+                                if (i == 4) // the edges start a block
+                                    file.append(limits.block - file.size() % limits.block, ' ');
+                                file += t[i] + " ";
+                            }
+                            return file;
+                        }});
     }
 }
 
@@ -1067,8 +1091,8 @@ inline std::vector<Row> allRows() {
     std::vector<Row> rows;
     for (auto part :
          {smallBranchRows, smallComponentRows, jumpRows, shortRunRows, maxDigitsRows, maxTokenRows,
-          loadBytesRows, linkLagRows, lanesRows, blockRows, chunkRows, batchRows, shownRows,
-          sparseEndsRows, pruneShareRows, mostStartsRows, tokenFormRows, keepBytesRows})
+          loadBytesRows, linkLagRows, endsRows, lanesRows, blockRows, chunkRows, batchRows,
+          shownRows, sparseEndsRows, pruneShareRows, mostStartsRows, tokenFormRows, keepBytesRows})
         part(rows);
     return rows;
 }

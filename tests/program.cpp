@@ -21,6 +21,7 @@ constinit const Limits limits = {
     .maxDigits = kMaxDigits,
     .loadBytes = kLoadBytes,
     .linkLag = kLinkLag,
+    .ends = kEnds,
     .sparseEnds = kSparseEnds,
     .pruneShare = kPruneShare,
     .lanes = kLanes,

@@ -19,6 +19,7 @@ struct Limits {
     int maxDigits;          // kMaxDigits: the most significant digits of a number in range
     int loadBytes;          // kLoadBytes: digits converted from one load
     int32_t linkLag;        // kLinkLag: edge ends read before an edge is linked
+    int32_t ends;           // kEnds: edge ends that wait to be linked
     int32_t sparseEnds;     // kSparseEnds: edge ends up to which the peeling scans only them
     int64_t pruneShare;     // kPruneShare: set ids below one in this many nodes drop subtrees
     int32_t lanes;          // kLanes: queued nodes from which on the peeling climbs in lanes
