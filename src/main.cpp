@@ -46,7 +46,8 @@
 //   and squared depths (dfs), in 32 bits where the bounds allow, merged into
 //   the exact 64-bit sum (combine, countPairs). O(size) per component.
 // Small components: those of at most kSmallComponent nodes counted in one
-//   pass with prefix sums (smallPairs). O(size).
+//   pass with prefix sums, a node's four in one 32-bit vector (fillPrefixSums,
+//   smallPairs). O(size).
 // The decomposition's steps: centroid, copy the branches to the next level,
 //   count, descend (dnc, copy, copyAbove, solve). O(n log n) in all, every
 //   walk a scan of a table.
@@ -360,7 +361,8 @@ constexpr int32_t kSparseEnds = M / 8;
 static int32_t* levelSz[2];
 static int32_t* levelW[2];
 static int32_t* chain;
-static u64* prefixSums;
+struct PrefixSum;
+static PrefixSum* prefixSums;
 
 // ---------------------------------------------------------------------------------------------
 // The input file and standard output: the platform's own calls where there are
@@ -2476,34 +2478,66 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
 //
 // The terms subtracted make the running sum wrap around, but unsigned
 // arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
-// pairs, is below 2^64 (see pathSumFits): so it comes out exact.
+// pairs, is below 2^64 (see pathSumFits): so it comes out exact. The 32-bit
+// differences never wrap: each is a subtree's own count or depth sum.
+//
+// The prefix sums are kept in 32 bits, an entry of four lanes per node, so that
+// a node's sums are one 16-byte load or store: a component's counts are at most
+// s <= kSmallComponent, and its depths, the i-th node in preorder at most i - 1
+// from the entry node, sum to at most 0 + 1 + ... + (s - 1), a path's. Only
+// the products, and the squared depths, which sum to a path's
+// 1^2 + ... + (s - 1)^2, take 64 bits.
+// Lanes kCntP, kCntQ count a set's nodes, kSumP, kSumQ sum their depths.
+constexpr int kCntP = 0, kCntQ = 1, kSumP = 2, kSumQ = 3, kPrefixLanes = 4;
+struct PrefixSum {
+    uint32_t lane[kPrefixLanes];
+};
+static_assert(sizeof(PrefixSum) == 4 * sizeof(uint32_t), "an entry is four 32-bit lanes");
+static_assert(u64{kSmallComponent} <= kU32Max && depthSumBound(kSmallComponent - 1) <= kU32Max,
+              "a small component's counts and depth sums fit in 32 bits");
 constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
-static_assert(4 * sizeof(u64) * kPrefixEntries <= kOrderBytes, "the pass's tables fit orderR");
+static_assert(sizeof(PrefixSum) * kPrefixEntries <= kOrderBytes, "the pass's table fits orderR");
 
-static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
-    // upTo...[i]: over the entries r .. r + i - 1
-    u64* const upToCntP = prefixSums;
-    u64* const upToCntQ = upToCntP + kPrefixEntries;
-    u64* const upToP = upToCntQ + kPrefixEntries;
-    u64* const upToQ = upToP + kPrefixEntries;
-    upToCntP[0] = upToCntQ[0] = upToP[0] = upToQ[0] = 0;
-    u64 squaresP = 0, squaresQ = 0;
-    size += r, word += r;
+// Fills upTo[0 .. s], upTo[i] the sums over the entries 0 .. i - 1 of word,
+// and returns the squared depths summed over each set. It writes the four
+// lanes alike, each a value masked by a flag of the node's, so that the
+// compiler makes them one vector and, compare and add where there are vectors;
+// g++ does so only in a function of its own. The squared depths go to one of
+// four sums by the node's flags: one add, no mask.
+struct SquareSums {
+    u64 P, Q;
+};
+SQDIST_NOINLINE static SquareSums fillPrefixSums(PrefixSum* upTo, const int32_t* word, int32_t s) {
+    constexpr uint32_t flag[kPrefixLanes] = {kInP, kInQ, kInP, kInQ};
+    PrefixSum run{};
+    upTo[0] = run;
+    u64 squares[4] = {}; // by the flags kInP | kInQ
     for (int32_t i = 0; i < s; ++i) {
         const auto wi = static_cast<uint32_t>(word[i]);
-        const u64 d = wi >> kDepthShift, inP = wi & kInP, inQ = (wi & kInQ) >> 1;
-        const u64 maskP = 0 - inP, maskQ = 0 - inQ;
-        upToCntP[i + 1] = upToCntP[i] + inP, upToCntQ[i + 1] = upToCntQ[i] + inQ;
-        upToP[i + 1] = upToP[i] + (d & maskP), upToQ[i + 1] = upToQ[i] + (d & maskQ);
-        squaresP += d * d & maskP, squaresQ += d * d & maskQ;
+        const uint32_t d = wi >> kDepthShift, value[kPrefixLanes] = {1, 1, d, d};
+        for (int j = 0; j < kPrefixLanes; ++j)
+            run.lane[j] += value[j] & ((wi & flag[j]) == flag[j] ? ~0u : 0u);
+        upTo[i + 1] = run;
+        squares[wi & (kInP | kInQ)] += u64{d} * d;
     }
-    const u64 sum = upToCntQ[s] * squaresP + upToCntP[s] * squaresQ + 2 * upToP[s] * upToQ[s];
+    return {squares[kInP] + squares[kInP | kInQ], squares[kInQ] + squares[kInP | kInQ]};
+}
+
+static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
+    // upTo[i]: over the entries r .. r + i - 1
+    PrefixSum* const upTo = prefixSums;
+    size += r, word += r;
+    const SquareSums squares = fillPrefixSums(upTo, word, s);
+    const PrefixSum all = upTo[s];
+    const u64 sum = all.lane[kCntQ] * squares.P + all.lane[kCntP] * squares.Q +
+                    2 * (u64{all.lane[kSumP]} * all.lane[kSumQ]);
     u64 byAncestor = 0;
     for (int32_t v = 1; v < s; ++v) {
-        const int32_t end = v + size[v];
+        const PrefixSum* const from = upTo + v;
+        const PrefixSum* const to = from + size[v];
+        auto in = [&](int j) -> u64 { return to->lane[j] - from->lane[j]; }; // over v's subtree
         const u64 d = static_cast<uint32_t>(word[v]) >> kDepthShift;
-        const u64 cntPv = upToCntP[end] - upToCntP[v], cntQv = upToCntQ[end] - upToCntQ[v];
-        const u64 Pv = upToP[end] - upToP[v], Qv = upToQ[end] - upToQ[v];
+        const u64 cntPv = in(kCntP), cntQv = in(kCntQ), Pv = in(kSumP), Qv = in(kSumQ);
         byAncestor += (2 * d - 1) * cntPv * cntQv - Pv * cntQv - cntPv * Qv;
     }
     return sum + 4 * byAncestor;
@@ -2968,7 +3002,7 @@ static void setUpArena() {
     unsigned char* const bufR = setsR + kSetBytes;
     node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
-    prefixSums = reinterpret_cast<u64*>(orderR);
+    prefixSums = reinterpret_cast<PrefixSum*>(orderR);
     edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
     levelW[0] = levelSz[0] + M;
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
