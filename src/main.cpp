@@ -2268,9 +2268,13 @@ SQDIST_NOINLINE static bool setsInTree() {
 // one pass (see smallPairs); dnc takes only larger ones. Every node takes that
 // pass once, whatever the cutoff, and a level of the decomposition at least
 // halves every component: so each doubling of the cutoff saves a full-size
-// tree one level, a copy and a scan of every node. The pass's tables live in
-// the arena (see prefixSums), which has no page of its own to fault in.
-constexpr int32_t kSmallComponent = 4095;
+// tree one level, a copy and a scan of every node. The pass's table lives in
+// the arena (see prefixSums), which has no page of its own to fault in, and
+// the cutoff is the largest whose table fits its region there (see
+// kPrefixEntries): a full-size tree's components fall below it after two
+// levels, each branch holding at most half of its component's nodes.
+constexpr int32_t kSmallComponent = 25003;
+static_assert(M / 2 / 2 <= kSmallComponent, "a full-size tree is decomposed two levels deep");
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
