@@ -46,8 +46,7 @@
 //   and squared depths (dfs), in 32 bits where the bounds allow, merged into
 //   the exact 64-bit sum (combine, countPairs). O(size) per component.
 // Small components: those of at most kSmallComponent nodes counted in one
-//   pass with prefix sums, a node's four in one 32-bit vector (fillPrefixSums,
-//   smallPairs). O(size).
+//   pass with prefix sums, in 32 bits two to a word (smallPairs). O(size).
 // The decomposition's steps: centroid, copy the branches to the next level,
 //   count, descend (dnc, copy, copyAbove, solve). O(n log n) in all, every
 //   walk a scan of a table.
@@ -2485,63 +2484,56 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
 // pairs, is below 2^64 (see pathSumFits): so it comes out exact. The 32-bit
 // differences never wrap: each is a subtree's own count or depth sum.
 //
-// The prefix sums are kept in 32 bits, an entry of four lanes per node, so that
-// a node's sums are one 16-byte load or store: a component's counts are at most
-// s <= kSmallComponent, and its depths, the i-th node in preorder at most i - 1
-// from the entry node, sum to at most 0 + 1 + ... + (s - 1), a path's. Only
-// the products, and the squared depths, which sum to a path's
-// 1^2 + ... + (s - 1)^2, take 64 bits.
-// Lanes kCntP, kCntQ count a set's nodes, kSumP, kSumQ sum their depths.
-constexpr int kCntP = 0, kCntQ = 1, kSumP = 2, kSumQ = 3, kPrefixLanes = 4;
+// The prefix sums are kept in 32 bits, since a small component's bounds allow
+// it: its counts are at most s <= kSmallComponent, and its depths, the i-th
+// node in preorder at most i - 1 from the entry node, sum to at most
+// 0 + 1 + ... + (s - 1), a path's. Two such sums share a 64-bit word, P's in
+// its low half and Q's in its high half, so that one add updates both: no sum
+// reaches 2^32, so no carry crosses into the high half, and a subtree's
+// difference of two prefix words takes no borrow from it, each half's own
+// difference being a count or sum that is not negative. An entry is one
+// node's two words, 16 bytes. Only the products, and the squared depths,
+// which sum to a path's 1^2 + ... + (s - 1)^2, take 64 bits. (One vector of
+// four 32-bit lanes an entry takes fewer instructions, but more time: moving
+// a node's values between general and vector registers costs more than two
+// stores.)
 struct PrefixSum {
-    uint32_t lane[kPrefixLanes];
+    u64 counts, depths; // the nodes in P and in Q, and the sums of their depths
 };
-static_assert(sizeof(PrefixSum) == 4 * sizeof(uint32_t), "an entry is four 32-bit lanes");
+constexpr u64 kLowHalf = 0xffffffff;
+constexpr int kHighHalf = 32;
 static_assert(u64{kSmallComponent} <= kU32Max && depthSumBound(kSmallComponent - 1) <= kU32Max,
               "a small component's counts and depth sums fit in 32 bits");
 constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
 static_assert(sizeof(PrefixSum) * kPrefixEntries <= kOrderBytes, "the pass's table fits orderR");
 
-// Fills upTo[0 .. s], upTo[i] the sums over the entries 0 .. i - 1 of word,
-// and returns the squared depths summed over each set. It writes the four
-// lanes alike, each a value masked by a flag of the node's, so that the
-// compiler makes them one vector and, compare and add where there are vectors;
-// g++ does so only in a function of its own. The squared depths go to one of
-// four sums by the node's flags: one add, no mask.
-struct SquareSums {
-    u64 P, Q;
-};
-SQDIST_NOINLINE static SquareSums fillPrefixSums(PrefixSum* upTo, const int32_t* word, int32_t s) {
-    constexpr uint32_t flag[kPrefixLanes] = {kInP, kInQ, kInP, kInQ};
-    PrefixSum run{};
-    upTo[0] = run;
-    u64 squares[4] = {}; // by the flags kInP | kInQ
-    for (int32_t i = 0; i < s; ++i) {
-        const auto wi = static_cast<uint32_t>(word[i]);
-        const uint32_t d = wi >> kDepthShift, value[kPrefixLanes] = {1, 1, d, d};
-        for (int j = 0; j < kPrefixLanes; ++j)
-            run.lane[j] += value[j] & ((wi & flag[j]) == flag[j] ? ~0u : 0u);
-        upTo[i + 1] = run;
-        squares[wi & (kInP | kInQ)] += u64{d} * d;
-    }
-    return {squares[kInP] + squares[kInP | kInQ], squares[kInQ] + squares[kInP | kInQ]};
-}
-
 static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
     // upTo[i]: over the entries r .. r + i - 1
     PrefixSum* const upTo = prefixSums;
+    PrefixSum run{};
+    upTo[0] = run;
+    u64 squares[4] = {}; // by the flags kInP | kInQ, which pick the sum without a mask
     size += r, word += r;
-    const SquareSums squares = fillPrefixSums(upTo, word, s);
-    const PrefixSum all = upTo[s];
-    const u64 sum = all.lane[kCntQ] * squares.P + all.lane[kCntP] * squares.Q +
-                    2 * (u64{all.lane[kSumP]} * all.lane[kSumQ]);
+    for (int32_t i = 0; i < s; ++i) {
+        const auto wi = static_cast<uint32_t>(word[i]);
+        const u64 d = wi >> kDepthShift, inP = wi & kInP, inQ = (wi & kInQ) >> 1;
+        run.counts += inP | inQ << kHighHalf;
+        run.depths += (d & (0 - inP)) | (d & (0 - inQ)) << kHighHalf;
+        upTo[i + 1] = run;
+        squares[wi & (kInP | kInQ)] += d * d;
+    }
+    const u64 squaresP = squares[kInP] + squares[kInP | kInQ];
+    const u64 squaresQ = squares[kInQ] + squares[kInP | kInQ];
+    const u64 sum = (run.counts >> kHighHalf) * squaresP + (run.counts & kLowHalf) * squaresQ +
+                    2 * ((run.depths & kLowHalf) * (run.depths >> kHighHalf));
     u64 byAncestor = 0;
     for (int32_t v = 1; v < s; ++v) {
         const PrefixSum* const from = upTo + v;
         const PrefixSum* const to = from + size[v];
-        auto in = [&](int j) -> u64 { return to->lane[j] - from->lane[j]; }; // over v's subtree
+        const u64 counts = to->counts - from->counts, depths = to->depths - from->depths;
         const u64 d = static_cast<uint32_t>(word[v]) >> kDepthShift;
-        const u64 cntPv = in(kCntP), cntQv = in(kCntQ), Pv = in(kSumP), Qv = in(kSumQ);
+        const u64 cntPv = counts & kLowHalf, cntQv = counts >> kHighHalf; // over v's subtree
+        const u64 Pv = depths & kLowHalf, Qv = depths >> kHighHalf;
         byAncestor += (2 * d - 1) * cntPv * cntQv - Pv * cntQv - cntPv * Qv;
     }
     return sum + 4 * byAncestor;
