@@ -47,7 +47,7 @@
 //   and squared depths (dfs), in 32 bits where the bounds allow, merged into
 //   the exact 64-bit sum (combine, countPairs). O(size) per component.
 // Small components: those of at most kSmallComponent nodes counted in one
-//   pass with prefix sums (smallPairs). O(size).
+//   pass with prefix sums, in 32 bits two to a word (smallPairs). O(size).
 // The decomposition's steps: centroid, copy the branches to the next level,
 //   count, descend (dnc, copy, copyAbove, solve). O(n log n) in all, every
 //   walk a scan of a table.
@@ -371,7 +371,8 @@ constexpr int32_t kSparseEnds = M / 8;
 static int32_t* levelSz[2];
 static int32_t* levelW[2];
 static int32_t* chain;
-static u64* prefixSums;
+struct PrefixSum;
+static PrefixSum* prefixSums;
 
 // ---------------------------------------------------------------------------------------------
 // The input file and standard output: the platform's own calls where there are
@@ -2440,9 +2441,15 @@ SQDIST_NOINLINE static bool setsInTree() {
 // one pass (see smallPairs); dnc takes only larger ones. Every node takes that
 // pass once, whatever the cutoff, and a level of the decomposition at least
 // halves every component: so each doubling of the cutoff saves a full-size
-// tree one level, a copy and a scan of every node. The pass's tables live in
-// the arena (see prefixSums), which has no page of its own to fault in.
-constexpr int32_t kSmallComponent = 4095;
+// tree one level, a copy and a scan of every node. The pass's table lives in
+// the arena (see prefixSums), which has no page of its own to fault in. At
+// 2^14 - 1 nodes the table takes 256 KiB of its region's 400 KiB, and a
+// full-size tree's components fall below the cutoff after three levels, each
+// branch holding at most half of its component's nodes: the decomposition
+// still takes every component of more than a sixth of the tree apart.
+constexpr int32_t kSmallComponent = 16383;
+static_assert(M / 2 / 2 / 2 <= kSmallComponent && M / 2 / 2 > kSmallComponent,
+              "a full-size tree is decomposed three levels deep");
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
@@ -2650,34 +2657,59 @@ SQDIST_INLINE static void countPairs(int32_t c, int32_t r, int32_t aboveEnd, int
 //
 // The terms subtracted make the running sum wrap around, but unsigned
 // arithmetic is exact modulo 2^64, and the true sum, a part of the answer's
-// pairs, is below 2^64 (see pathSumFits): so it comes out exact.
+// pairs, is below 2^64 (see pathSumFits): so it comes out exact. The 32-bit
+// differences never wrap: each is a subtree's own count or depth sum.
+//
+// The prefix sums are kept in 32 bits, since a small component's bounds allow
+// it: its counts are at most s <= kSmallComponent, and its depths, the i-th
+// node in preorder at most i - 1 from the entry node, sum to at most
+// 0 + 1 + ... + (s - 1), a path's. Two such sums share a 64-bit word, P's in
+// its low half and Q's in its high half, so that one add updates both: no sum
+// reaches 2^32, so no carry crosses into the high half, and a subtree's
+// difference of two prefix words takes no borrow from it, each half's own
+// difference being a count or sum that is not negative. An entry is one
+// node's two words, 16 bytes. Only the products, and the squared depths,
+// which sum to a path's 1^2 + ... + (s - 1)^2, take 64 bits. (One vector of
+// four 32-bit lanes an entry takes fewer instructions, but more time: moving
+// a node's values between general and vector registers costs more than two
+// stores.)
+struct PrefixSum {
+    u64 counts, depths; // the nodes in P and in Q, and the sums of their depths
+};
+constexpr u64 kLowHalf = 0xffffffff;
+constexpr int kHighHalf = 32;
+static_assert(u64{kSmallComponent} <= kU32Max && depthSumBound(kSmallComponent - 1) <= kU32Max,
+              "a small component's counts and depth sums fit in 32 bits");
 constexpr int32_t kPrefixEntries = kSmallComponent + 1; // prefix sums over 0 .. s entries
-static_assert(4 * sizeof(u64) * kPrefixEntries <= kOrderBytes, "the pass's tables fit orderR");
+static_assert(sizeof(PrefixSum) * kPrefixEntries <= kOrderBytes, "the pass's table fits orderR");
 
 static u64 smallPairs(const int32_t* size, const int32_t* word, int32_t r, int32_t s) {
-    // upTo...[i]: over the entries r .. r + i - 1
-    u64* const upToCntP = prefixSums;
-    u64* const upToCntQ = upToCntP + kPrefixEntries;
-    u64* const upToP = upToCntQ + kPrefixEntries;
-    u64* const upToQ = upToP + kPrefixEntries;
-    upToCntP[0] = upToCntQ[0] = upToP[0] = upToQ[0] = 0;
-    u64 squaresP = 0, squaresQ = 0;
+    // upTo[i]: over the entries r .. r + i - 1
+    PrefixSum* const upTo = prefixSums;
+    PrefixSum run{};
+    upTo[0] = run;
+    u64 squares[4] = {}; // by the flags kInP | kInQ, which pick the sum without a mask
     size += r, word += r;
     for (int32_t i = 0; i < s; ++i) {
         const auto wi = static_cast<uint32_t>(word[i]);
         const u64 d = wi >> kDepthShift, inP = wi & kInP, inQ = (wi & kInQ) >> 1;
-        const u64 maskP = 0 - inP, maskQ = 0 - inQ;
-        upToCntP[i + 1] = upToCntP[i] + inP, upToCntQ[i + 1] = upToCntQ[i] + inQ;
-        upToP[i + 1] = upToP[i] + (d & maskP), upToQ[i + 1] = upToQ[i] + (d & maskQ);
-        squaresP += d * d & maskP, squaresQ += d * d & maskQ;
+        run.counts += inP | inQ << kHighHalf;
+        run.depths += (d & (0 - inP)) | (d & (0 - inQ)) << kHighHalf;
+        upTo[i + 1] = run;
+        squares[wi & (kInP | kInQ)] += d * d;
     }
-    const u64 sum = upToCntQ[s] * squaresP + upToCntP[s] * squaresQ + 2 * upToP[s] * upToQ[s];
+    const u64 squaresP = squares[kInP] + squares[kInP | kInQ];
+    const u64 squaresQ = squares[kInQ] + squares[kInP | kInQ];
+    const u64 sum = (run.counts >> kHighHalf) * squaresP + (run.counts & kLowHalf) * squaresQ +
+                    2 * ((run.depths & kLowHalf) * (run.depths >> kHighHalf));
     u64 byAncestor = 0;
     for (int32_t v = 1; v < s; ++v) {
-        const int32_t end = v + size[v];
+        const PrefixSum* const from = upTo + v;
+        const PrefixSum* const to = from + size[v];
+        const u64 counts = to->counts - from->counts, depths = to->depths - from->depths;
         const u64 d = static_cast<uint32_t>(word[v]) >> kDepthShift;
-        const u64 cntPv = upToCntP[end] - upToCntP[v], cntQv = upToCntQ[end] - upToCntQ[v];
-        const u64 Pv = upToP[end] - upToP[v], Qv = upToQ[end] - upToQ[v];
+        const u64 cntPv = counts & kLowHalf, cntQv = counts >> kHighHalf; // over v's subtree
+        const u64 Pv = depths & kLowHalf, Qv = depths >> kHighHalf;
         byAncestor += (2 * d - 1) * cntPv * cntQv - Pv * cntQv - cntPv * Qv;
     }
     return sum + 4 * byAncestor;
@@ -3142,7 +3174,7 @@ static void setUpArena() {
     unsigned char* const bufR = setsR + kSetBytes;
     node = reinterpret_cast<u64*>(nodeR);
     order = up = chain = reinterpret_cast<int32_t*>(orderR);
-    prefixSums = reinterpret_cast<u64*>(orderR);
+    prefixSums = reinterpret_cast<PrefixSum*>(orderR);
     edges = levelSz[0] = reinterpret_cast<int32_t*>(levelR);
     levelW[0] = levelSz[0] + M;
     levelSz[1] = reinterpret_cast<int32_t*>(nodeR);
