@@ -12,8 +12,9 @@
 // of the file:
 //
 // Portability: the platform layer. SSE2, GNU C's builtins and attributes,
-//   the AVX2 copies of the fast reader and of the decomposition, POSIX or
-//   Windows calls: each behind a guard with a standard fallback.
+//   the AVX2 copies of the fast reader and of the decomposition, the AVX2 scan
+//   for the peeling's first leaves (idsMatchingAvx2), POSIX or Windows calls:
+//   each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
 //   on to the next, the readers' buffer in its last one.
@@ -140,10 +141,58 @@
 #define SQDIST_COMPILER_FINDS_AVX2()                                                               \
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
      __builtin_cpu_supports("bmi2"))
+// For the peeling's first leaves: writes from out on, in order, the index of
+// each of words[0 .. count) (count a multiple of 8) whose bits under mask are
+// value, and returns the end of what it wrote. Eight words a turn, in two
+// vectors: their eight compares gathered into one byte, and that byte's entry
+// of kPacked moves the matching indices to the front of one vector, which is
+// stored whole, and says how many there are (a table, as the AVX2 target has
+// no popcnt). It writes up to 8 entries past the end it returns, but never
+// past out + count. About 2 instructions a word, where the scalar scan takes 9.
+struct alignas(64) PackedLanes {
+    unsigned char lane[256][8]; // for each 8-bit match, the matching lanes in order
+    unsigned char count[256];   // and how many they are
+};
+constexpr PackedLanes makePacked() {
+    PackedLanes p{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int lane = 0, at = 0; lane < 8; ++lane)
+            if ((bits >> lane) & 1)
+                p.lane[bits][at] = static_cast<unsigned char>(lane),
+                p.count[bits] = static_cast<unsigned char>(++at);
+    return p;
+}
+constexpr PackedLanes kPacked = makePacked();
+SQDIST_AVX2_TARGET static int32_t* idsMatchingAvx2(const uint64_t* words, int32_t count,
+                                                   uint64_t mask, uint64_t value, int32_t* out) {
+    const __m256i under = _mm256_set1_epi64x(static_cast<long long>(mask));
+    const __m256i is = _mm256_set1_epi64x(static_cast<long long>(value));
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i ids = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int32_t at = 0; at < count; at += 8) {
+        const auto* w = reinterpret_cast<const __m256i*>(words + at);
+        const __m256i low = _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(w), under), is);
+        const __m256i high =
+            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(w + 1), under), is);
+        const auto bits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(low)) |
+                                                _mm256_movemask_pd(_mm256_castsi256_pd(high)) << 4);
+        const __m256i lanes = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacked.lane[bits])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_permutevar8x32_epi32(ids, lanes));
+        out += kPacked.count[bits];
+        ids = _mm256_add_epi32(ids, eight);
+    }
+    return out;
+}
 #else
 #define SQDIST_AVX2_TARGET
 #define SQDIST_CPU_HAS_AVX2() false
 #define SQDIST_COMPILER_FINDS_AVX2() false
+// Never called: the CPU has no AVX2 here, and the scalar scan takes every word.
+static int32_t* idsMatchingAvx2(const uint64_t*, int32_t, uint64_t, uint64_t, int32_t* out) {
+    return out;
+}
 #endif
 // The check build fails a run that should have taken a fast path and did not:
 // the fast reader on a valid file, the keeping of a stream, the AVX2 copies.
@@ -1993,6 +2042,11 @@ static bool (*readFast)(); // the copy for this CPU, see chooseCopies
 // any other leaf, and the last chains can be climbed from both ends.
 
 constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layout prefetch
+// Whether the CPU has AVX2, and so the peeling's scan for the first leaves is
+// idsMatchingAvx2's, kWideIds words a turn: see chooseCopies.
+static bool wideLeaves;
+constexpr int32_t kWideIds = 8;
+static_assert(kWideIds == 8, "idsMatchingAvx2 takes eight words a turn");
 
 // Peels every leaf it can, recording the order, and tells whether the edges
 // form a tree holding node 1. They do exactly when node 1 is in an edge and
@@ -2010,6 +2064,8 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // The first leaves are found by a scan of all M ids, in order, or, when there
 // are far fewer edges than ids, of the edges' ends as read (both readers leave
 // them in edges): a leaf is the end of exactly one edge, so each is queued once.
+// The scan of all ids is a compare of each word's degree field alone, which
+// the AVX2 copy makes in vectors, eight words a turn.
 //
 // A peel queues at most one node, its parent, for each one it takes: so the
 // nodes waiting never grow in number. Once there are at most kLanes, the rest
@@ -2191,10 +2247,15 @@ template <bool kPrune> static bool peelAll() {
             queued += degreeOne(node[v]);
         }
     } else {
-        // Two ids a turn, which halves the loop's own count and compare, and
-        // the queue's end as a pointer, which needs no sign extended.
+        // With AVX2, eight ids a turn in vectors (idsMatchingAvx2), the last
+        // M mod kWideIds by the scalar loop. Elsewhere two ids a turn, which
+        // halves the loop's own count and compare, and the queue's end as a
+        // pointer, which needs no sign extended.
         int32_t* end = order;
-        for (int32_t v = 0; v + 1 < M; v += 2) {
+        int32_t v = 0;
+        if (wideLeaves)
+            end = idsMatchingAvx2(node, v = M / kWideIds * kWideIds, kDField, kOneD, end);
+        for (; v + 1 < M; v += 2) {
             end[0] = v;
             end += degreeOne(node[v]);
             end[0] = v + 1;
@@ -3070,12 +3131,13 @@ static void setUpArena() {
 // step (dnc) are each compiled twice, with everything they inline: for the
 // baseline and, where the CPU may have it, for AVX2 (see Portability). Each
 // copy's own calls stay in that copy, so one choice at the start of the run
-// holds for all of it.
+// holds for all of it. The peeling's scan for the first leaves has an AVX2
+// loop of its own (idsMatchingAvx2), which the same choice turns on.
 static void chooseCopies() {
     if (SQDIST_CPU_HAS_AVX2()) {
-        readFast = readFastAvx2, decompose = dncAvx2;
+        readFast = readFastAvx2, decompose = dncAvx2, wideLeaves = true;
     } else {
-        readFast = readFastBaseline, decompose = dncBaseline;
+        readFast = readFastBaseline, decompose = dncBaseline, wideLeaves = false;
     }
 }
 
@@ -3089,7 +3151,7 @@ static void setUp() {
     chooseCopies();
     // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
     if (kCheckFastPath && SQDIST_COMPILER_FINDS_AVX2() &&
-        (readFast != readFastAvx2 || decompose != dncAvx2))
+        (readFast != readFastAvx2 || decompose != dncAvx2 || !wideLeaves))
         die("internal", "the baseline copies run on a CPU with AVX2");
     setUpArena();
 }
