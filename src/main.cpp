@@ -143,12 +143,14 @@
      __builtin_cpu_supports("bmi2"))
 // For the peeling's first leaves: writes from out on, in order, the index of
 // each of words[0 .. count) (count a multiple of 8) whose bits under mask are
-// value, and returns the end of what it wrote. Eight words a turn, in two
+// value, and returns the end of what it wrote. On the way it puts each word's
+// two flag bits, from flags (four words a byte, from bit 0 up), in its top two
+// bits, which must be 0. Eight words a turn, in two
 // vectors: their eight compares gathered into one byte, and that byte's entry
 // of kPacked moves the matching indices to the front of one vector, which is
 // stored whole, and says how many there are (a table, as the AVX2 target has
 // no popcnt). It writes up to 8 entries past the end it returns, but never
-// past out + count. About 2 instructions a word, where the scalar scan takes 9.
+// past out + count. About 4 instructions a word.
 struct alignas(64) PackedLanes {
     unsigned char lane[256][8]; // for each 8-bit match, the matching lanes in order
     unsigned char count[256];   // and how many they are
@@ -163,17 +165,34 @@ constexpr PackedLanes makePacked() {
     return p;
 }
 constexpr PackedLanes kPacked = makePacked();
-SQDIST_AVX2_TARGET static int32_t* idsMatchingAvx2(const uint64_t* words, int32_t count,
-                                                   uint64_t mask, uint64_t value, int32_t* out) {
+SQDIST_AVX2_TARGET static int32_t* idsMatchingAvx2(uint64_t* words, int32_t count, uint64_t mask,
+                                                   uint64_t value, const unsigned char* flags,
+                                                   int32_t* out) {
     const __m256i under = _mm256_set1_epi64x(static_cast<long long>(mask));
+    // Lane j of the eight takes bits 2j and 2j + 1 of the flags' two bytes to
+    // its top two by a left shift of 62 - 2j.
+    const __m256i lowBy = _mm256_setr_epi64x(62, 60, 58, 56);
+    const __m256i highBy = _mm256_setr_epi64x(54, 52, 50, 48);
+    const __m256i topTwo = _mm256_set1_epi64x(static_cast<long long>(uint64_t{3} << 62));
     const __m256i is = _mm256_set1_epi64x(static_cast<long long>(value));
     const __m256i eight = _mm256_set1_epi32(8);
     __m256i ids = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int32_t at = 0; at < count; at += 8) {
-        const auto* w = reinterpret_cast<const __m256i*>(words + at);
-        const __m256i low = _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(w), under), is);
-        const __m256i high =
-            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_loadu_si256(w + 1), under), is);
+        auto* w = reinterpret_cast<__m256i*>(words + at);
+        const __m256i wLow = _mm256_loadu_si256(w), wHigh = _mm256_loadu_si256(w + 1);
+        // The eight words' flags in every 16-bit lane, the first word's
+        // lowest, as x86 is little-endian.
+        uint16_t pairs;
+        memcpy(&pairs, flags, sizeof pairs);
+        flags += 2;
+        const __m256i f = _mm256_set1_epi16(static_cast<short>(pairs));
+        const auto top = [&](__m256i by) SQDIST_AVX2_TARGET {
+            return _mm256_and_si256(_mm256_sllv_epi64(f, by), topTwo);
+        };
+        _mm256_storeu_si256(w, _mm256_or_si256(wLow, top(lowBy)));
+        _mm256_storeu_si256(w + 1, _mm256_or_si256(wHigh, top(highBy)));
+        const __m256i low = _mm256_cmpeq_epi64(_mm256_and_si256(wLow, under), is);
+        const __m256i high = _mm256_cmpeq_epi64(_mm256_and_si256(wHigh, under), is);
         const auto bits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(low)) |
                                                 _mm256_movemask_pd(_mm256_castsi256_pd(high)) << 4);
         const __m256i lanes = _mm256_cvtepu8_epi32(
@@ -190,7 +209,8 @@ SQDIST_AVX2_TARGET static int32_t* idsMatchingAvx2(const uint64_t* words, int32_
 #define SQDIST_CPU_HAS_AVX2() false
 #define SQDIST_COMPILER_FINDS_AVX2() false
 // Never called: the CPU has no AVX2 here, and the scalar scan takes every word.
-static int32_t* idsMatchingAvx2(const uint64_t*, int32_t, uint64_t, uint64_t, int32_t* out) {
+static int32_t* idsMatchingAvx2(uint64_t*, int32_t, uint64_t, uint64_t, const unsigned char*,
+                                int32_t* out) {
     return out;
 }
 #endif
@@ -313,6 +333,7 @@ static_assert(pathSumFits(M), "the largest possible sum fits in 64 bits");
 //   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
 //   bits 17..34  d, its degree (below 2^18: two per loop, at most 100009 edges),
 //   bits 35..51  s, its subtree's size minus one, filled in by the peeling,
+//   bits 62..63  its set flags, put there by the peeling's scan (see kFlagsShift),
 // so that a node costs one cache access wherever the tree is taken apart.
 constexpr int kDShift = 17, kSShift = 35;
 constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
@@ -385,6 +406,15 @@ static_assert((kInP | kInQ) < 4, "an id's flags take two bits");
 static int32_t setsOf(int32_t x) {
     const auto id = static_cast<uint32_t>(x); // unsigned: no sign to extend
     return (inSets[id >> 2] >> (2 * (id & 3))) & (kInP | kInQ);
+}
+// Once the peeling's scan has run, a node's flags are also the top two bits of
+// its word, where the layout takes them by one shift, not setsOf's five.
+constexpr int kFlagsShift = 62;
+constexpr u64 kFlagsField = u64{kInP | kInQ} << kFlagsShift;
+static_assert(kSShift + 17 <= kFlagsShift && kFlagsShift + 2 == 64,
+              "the flags sit above s, in the word's top two bits");
+static int32_t flagsOf(u64 word) {
+    return static_cast<int32_t>(word >> kFlagsShift);
 }
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
@@ -2065,7 +2095,9 @@ static_assert(kWideIds == 8, "idsMatchingAvx2 takes eight words a turn");
 // are far fewer edges than ids, of the edges' ends as read (both readers leave
 // them in edges): a leaf is the end of exactly one edge, so each is queued once.
 // The scan of all ids is a compare of each word's degree field alone, which
-// the AVX2 copy makes in vectors, eight words a turn.
+// the AVX2 copy makes in vectors, eight words a turn. Either scan also puts
+// each id's set flags in its word's top bits (kFlagsShift), for the layout and
+// the dropping of subtrees: every node of a tree with edges is an edge's end.
 //
 // A peel queues at most one node, its parent, for each one it takes: so the
 // nodes waiting never grow in number. Once there are at most kLanes, the rest
@@ -2101,9 +2133,10 @@ struct Peeling {
     int32_t peels = 0, roots = 0, out = 0;
 };
 
-// Whether the peeling keeps u, whose word is leaf: a kept child makes s > 0.
-template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
-    return !kPrune || sOf(leaf) != 0 || setsOf(u) != 0;
+// Whether the peeling keeps a node whose word is leaf: a kept child makes
+// s > 0, a set its flags; one test of both fields.
+template <bool kPrune> SQDIST_INLINE static bool keeps(u64 leaf) {
+    return !kPrune || (leaf & (kSField | kFlagsField)) != 0;
 }
 
 // Peels u, whose word leaf shows it a leaf, into its parent, and returns the
@@ -2113,7 +2146,7 @@ template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
 template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(u64 u, u64 leaf, Peeling& tally) {
     const u64 parent = leaf & kXMask; // xOf as an index: no sign to extend
     const auto id = static_cast<int32_t>(u);
-    const bool keep = keeps<kPrune>(id, leaf);
+    const bool keep = keeps<kPrune>(leaf);
     if constexpr (kPrune) order[tally.out] = id, tally.out += keep;
     node[u] = leaf - kOneD;
     // u's subtree: its s field where it lies, plus u itself.
@@ -2243,25 +2276,30 @@ template <bool kPrune> static bool peelAll() {
     if (2 * ne <= kSparseEnds) {
         for (int32_t e = 0; e < 2 * ne; ++e) {
             const int32_t v = edges[e];
-            order[queued] = v;
-            queued += degreeOne(node[v]);
+            const u64 word = node[v] | static_cast<u64>(setsOf(v)) << kFlagsShift;
+            node[v] = word, order[queued] = v;
+            queued += degreeOne(word);
         }
     } else {
         // With AVX2, eight ids a turn in vectors (idsMatchingAvx2), the last
-        // M mod kWideIds by the scalar loop. Elsewhere two ids a turn, which
-        // halves the loop's own count and compare, and the queue's end as a
-        // pointer, which needs no sign extended.
+        // M mod kWideIds by the scalar loop. Elsewhere four ids a turn, whose
+        // flags are one byte, and the queue's end as a pointer, which needs
+        // no sign extended.
         int32_t* end = order;
+        const auto scan = [&end](int32_t v, u64 flags) {
+            const u64 word = node[v] | flags << kFlagsShift;
+            node[v] = word, end[0] = v;
+            end += degreeOne(word);
+        };
         int32_t v = 0;
         if (wideLeaves)
-            end = idsMatchingAvx2(node, v = M / kWideIds * kWideIds, kDField, kOneD, end);
-        for (; v + 1 < M; v += 2) {
-            end[0] = v;
-            end += degreeOne(node[v]);
-            end[0] = v + 1;
-            end += degreeOne(node[v + 1]);
+            end = idsMatchingAvx2(node, v = M / kWideIds * kWideIds, kDField, kOneD, inSets, end);
+        for (; v + 3 < M; v += 4) {
+            const u64 flags = inSets[static_cast<uint32_t>(v) / 4];
+            scan(v, flags & 3), scan(v + 1, flags >> 2 & 3), scan(v + 2, flags >> 4 & 3);
+            scan(v + 3, flags >> 6);
         }
-        if constexpr (M % 2 != 0) end[0] = M - 1, end += degreeOne(node[M - 1]);
+        for (; v < M; ++v) scan(v, static_cast<u64>(setsOf(v)));
         queued = static_cast<int32_t>(end - order);
     }
     Peeling tally;
@@ -2300,12 +2338,14 @@ static bool peel() {
 // entry for a subtree, b the next entry for a leaf, c its children's depth
 // (held shifted by kDepthShift, as a level word has it), each where the loop
 // takes it or adds to it in the fewest instructions. A peeled node's word has
-// no degree left and nothing above s, so its s is its top bits. The leaves come
-// last: the peeling queues every leaf of the tree as read before any node that
-// turns into one, and only the lanes' first round can take one later (or,
-// dropping subtrees, a kept node whose children were all dropped), so the test
-// for a leaf is a branch that is all but never mispredicted, and a leaf, whose
-// word no child reads, skips the writing of it.
+// no degree left, and above its s only its flags, which the peeling's scan put
+// there (see kFlagsShift): s is a shift and a mask, the flags one shift, where
+// setsOf takes five (the root's, alone in a tree of no edge, is setsOf's). The
+// leaves come last: the peeling queues every leaf of the tree as read before
+// any node that turns into one, and only the lanes' first round can take one
+// later (or, dropping subtrees, a kept node whose children were all dropped),
+// so the test for a leaf is a branch that is all but never mispredicted, and a
+// leaf, whose word no child reads, skips the writing of it.
 //
 // For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
 // into it), layOut meets 3 5 6 4 2:
@@ -2347,9 +2387,9 @@ static void layOut() {
         if (i >= kAhead) SQDIST_PREFETCH(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
-        const u64 sub = self >> kSShift; // x's subtree less x
+        const u64 sub = (self >> kSShift) & kSMask; // x's subtree less x
         const u64 above = node[self & kXMask];
-        const int32_t level = static_cast<int32_t>(above >> kDepthsShift) + setsOf(x);
+        const int32_t level = static_cast<int32_t>(above >> kDepthsShift) + flagsOf(self);
         if (sub == 0) { // a leaf: the back entry
             const u64 at = (above >> kBackShift) & kFrontMask;
             node[self & kXMask] = above - kOneBack;
