@@ -2143,12 +2143,14 @@ template <bool kPrune> SQDIST_INLINE static bool keeps(u64 leaf) {
 // parent's word after: the XOR and the degree without u, the size with u's
 // subtree when u is kept. Dropping subtrees, it writes u to the order at
 // tally.out when kept; without, the queue's loop leaves u where it stands.
+// u's own word stays as it is, its degree 1: a node is queued once and peeled
+// once, and after its peel only the layout reads its word, for its parent, s
+// and flags.
 template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(u64 u, u64 leaf, Peeling& tally) {
     const u64 parent = leaf & kXMask; // xOf as an index: no sign to extend
     const auto id = static_cast<int32_t>(u);
     const bool keep = keeps<kPrune>(leaf);
     if constexpr (kPrune) order[tally.out] = id, tally.out += keep;
-    node[u] = leaf - kOneD;
     // u's subtree: its s field where it lies, plus u itself.
     const u64 above = ((node[parent] ^ u) - kOneD) + (keep ? (leaf & kSField) + kOneS : 0);
     node[parent] = above;
@@ -2338,14 +2340,14 @@ static bool peel() {
 // entry for a subtree, b the next entry for a leaf, c its children's depth
 // (held shifted by kDepthShift, as a level word has it), each where the loop
 // takes it or adds to it in the fewest instructions. A peeled node's word has
-// no degree left, and above its s only its flags, which the peeling's scan put
-// there (see kFlagsShift): s is a shift and a mask, the flags one shift, where
-// setsOf takes five (the root's, alone in a tree of no edge, is setsOf's). The
-// leaves come last: the peeling queues every leaf of the tree as read before
-// any node that turns into one, and only the lanes' first round can take one
-// later (or, dropping subtrees, a kept node whose children were all dropped),
-// so the test for a leaf is a branch that is all but never mispredicted, and a
-// leaf, whose word no child reads, skips the writing of it.
+// its degree below s, and above it only its flags, which the peeling's scan
+// put there (see kFlagsShift): s is a shift and a mask, the flags one shift,
+// where setsOf takes five (the root's, alone in a tree of no edge, is
+// setsOf's). The leaves come last: the peeling queues every leaf of the tree
+// as read before any node that turns into one, and only the lanes' first
+// round can take one later (or, dropping subtrees, a kept node whose children
+// were all dropped), so the test for a leaf is a branch that is all but never
+// mispredicted, and a leaf, whose word no child reads, skips the writing of it.
 //
 // For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
 // into it), layOut meets 3 5 6 4 2:
