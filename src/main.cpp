@@ -2309,8 +2309,13 @@ template <bool kPrune> static bool peelAll() {
     int32_t* end = order + queued;
     // While more than 2 kAhead nodes wait, the entries to prefetch are in the
     // queue, and no peel adds to the nodes waiting: so the loop tests nothing
-    // before it prefetches until it hands on to the one that does.
-    for (; end - next > 2 * kAhead; ++next) peelQueued<kPrune, true>(next, end, tally);
+    // before it prefetches until it hands on to the one that does. As each
+    // peel takes at most one from the nodes waiting, the loop runs in rounds,
+    // each as many peels as there are nodes waiting past 2 kAhead at its start,
+    // with one compare a peel against the round's end.
+    for (auto far = end - next - 2 * kAhead; far > 0; far = end - next - 2 * kAhead)
+        for (const int32_t* const stop = next + far; next < stop; ++next)
+            peelQueued<kPrune, true>(next, end, tally);
     for (; end - next > kLanes; ++next) peelQueued<kPrune, false>(next, end, tally);
     const auto i = static_cast<int32_t>(next - order);
     queued = static_cast<int32_t>(end - order);
