@@ -12,8 +12,9 @@
 // of the file:
 //
 // Portability: the platform layer. SSE2, GNU C's builtins and attributes,
-//   the AVX2 copies of the fast reader and of the decomposition, POSIX or
-//   Windows calls: each behind a guard with a standard fallback.
+//   the AVX2 copies of the fast reader and of the decomposition, the AVX2 scan
+//   for the peeling's first leaves (idsMatchingAvx2), POSIX or Windows calls:
+//   each behind a guard with a standard fallback.
 // Limits and solver state: the id range, the packed node word, why the exact
 //   sum fits 64 bits; the arena, one 2 MiB page whose regions each phase hands
 //   on to the next, the readers' buffer in its last one.
@@ -145,10 +146,78 @@
 #define SQDIST_COMPILER_FINDS_AVX2()                                                               \
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
      __builtin_cpu_supports("bmi2"))
+// For the peeling's first leaves: writes from out on, in order, the index of
+// each of words[0 .. count) (count a multiple of 8) whose bits under mask are
+// value, and returns the end of what it wrote. On the way it puts each word's
+// two flag bits, from flags (four words a byte, from bit 0 up), in its top two
+// bits, which must be 0. Eight words a turn, in two
+// vectors: their eight compares gathered into one byte, and that byte's entry
+// of kPacked moves the matching indices to the front of one vector, which is
+// stored whole, and says how many there are (a table, as the AVX2 target has
+// no popcnt). It writes up to 8 entries past the end it returns, but never
+// past out + count. About 4 instructions a word.
+struct alignas(64) PackedLanes {
+    unsigned char lane[256][8]; // for each 8-bit match, the matching lanes in order
+    unsigned char count[256];   // and how many they are
+};
+constexpr PackedLanes makePacked() {
+    PackedLanes p{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int lane = 0, at = 0; lane < 8; ++lane)
+            if ((bits >> lane) & 1)
+                p.lane[bits][at] = static_cast<unsigned char>(lane),
+                p.count[bits] = static_cast<unsigned char>(++at);
+    return p;
+}
+constexpr PackedLanes kPacked = makePacked();
+SQDIST_AVX2_TARGET static int32_t* idsMatchingAvx2(uint64_t* words, int32_t count, uint64_t mask,
+                                                   uint64_t value, const unsigned char* flags,
+                                                   int32_t* out) {
+    const __m256i under = _mm256_set1_epi64x(static_cast<long long>(mask));
+    // Lane j of the eight takes bits 2j and 2j + 1 of the flags' two bytes to
+    // its top two by a left shift of 62 - 2j.
+    const __m256i lowBy = _mm256_setr_epi64x(62, 60, 58, 56);
+    const __m256i highBy = _mm256_setr_epi64x(54, 52, 50, 48);
+    const __m256i topTwo = _mm256_set1_epi64x(static_cast<long long>(uint64_t{3} << 62));
+    const __m256i is = _mm256_set1_epi64x(static_cast<long long>(value));
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i ids = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int32_t at = 0; at < count; at += 8) {
+        auto* w = reinterpret_cast<__m256i*>(words + at);
+        const __m256i wLow = _mm256_loadu_si256(w), wHigh = _mm256_loadu_si256(w + 1);
+        // The eight words' flags in every 16-bit lane, the first word's
+        // lowest, as x86 is little-endian.
+        uint16_t pairs;
+        memcpy(&pairs, flags, sizeof pairs);
+        flags += 2;
+        const __m256i f = _mm256_set1_epi16(static_cast<short>(pairs));
+        const auto top = [&](__m256i by) SQDIST_AVX2_TARGET {
+            return _mm256_and_si256(_mm256_sllv_epi64(f, by), topTwo);
+        };
+        _mm256_storeu_si256(w, _mm256_or_si256(wLow, top(lowBy)));
+        _mm256_storeu_si256(w + 1, _mm256_or_si256(wHigh, top(highBy)));
+        const __m256i low = _mm256_cmpeq_epi64(_mm256_and_si256(wLow, under), is);
+        const __m256i high = _mm256_cmpeq_epi64(_mm256_and_si256(wHigh, under), is);
+        const auto bits = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(low)) |
+                                                _mm256_movemask_pd(_mm256_castsi256_pd(high)) << 4);
+        const __m256i lanes = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPacked.lane[bits])));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                            _mm256_permutevar8x32_epi32(ids, lanes));
+        out += kPacked.count[bits];
+        ids = _mm256_add_epi32(ids, eight);
+    }
+    return out;
+}
 #else
 #define SQDIST_AVX2_TARGET
 #define SQDIST_CPU_HAS_AVX2() false
 #define SQDIST_COMPILER_FINDS_AVX2() false
+// Never called: the CPU has no AVX2 here, and the scalar scan takes every word.
+static int32_t* idsMatchingAvx2(uint64_t*, int32_t, uint64_t, uint64_t, const unsigned char*,
+                                int32_t* out) {
+    return out;
+}
 #endif
 // The check build fails a run that should have taken a fast path and did not:
 // the fast reader on a valid file, the keeping of a stream, the AVX2 copies.
@@ -269,6 +338,7 @@ static_assert(pathSumFits(M), "the largest possible sum fits in 64 bits");
 //   bits  0..16  x, the XOR of the node's neighbours' ids (every id is below 2^17),
 //   bits 17..34  d, its degree (below 2^18: two per loop, at most 100009 edges),
 //   bits 35..51  s, its subtree's size minus one, filled in by the peeling,
+//   bits 62..63  its set flags, put there by the peeling's scan (see kFlagsShift),
 // so that a node costs one cache access wherever the tree is taken apart.
 constexpr int kDShift = 17, kSShift = 35;
 constexpr u64 kOneD = u64{1} << kDShift, kOneS = u64{1} << kSShift;
@@ -341,6 +411,15 @@ static_assert((kInP | kInQ) < 4, "an id's flags take two bits");
 static int32_t setsOf(int32_t x) {
     const auto id = static_cast<uint32_t>(x); // unsigned: no sign to extend
     return (inSets[id >> 2] >> (2 * (id & 3))) & (kInP | kInQ);
+}
+// Once the peeling's scan has run, a node's flags are also the top two bits of
+// its word, where the layout takes them by one shift, not setsOf's five.
+constexpr int kFlagsShift = 62;
+constexpr u64 kFlagsField = u64{kInP | kInQ} << kFlagsShift;
+static_assert(kSShift + 17 <= kFlagsShift && kFlagsShift + 2 == 64,
+              "the flags sit above s, in the word's top two bits");
+static int32_t flagsOf(u64 word) {
+    return static_cast<int32_t>(word >> kFlagsShift);
 }
 constexpr int kDepthShift = 2; // a level entry's word is its depth shifted by this, plus its flags
 static_assert((kInP | kInQ) < (1 << kDepthShift) && (int64_t{M} << kDepthShift) < INT32_MAX,
@@ -2079,6 +2158,11 @@ static bool (*readFast)(); // the copy for this CPU, see chooseCopies
 // any other leaf, and the last chains can be climbed from both ends.
 
 constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layout prefetch
+// Whether the CPU has AVX2, and so the peeling's scan for the first leaves is
+// idsMatchingAvx2's, kWideIds words a turn: see chooseCopies.
+static bool wideLeaves;
+constexpr int32_t kWideIds = 8;
+static_assert(kWideIds == 8, "idsMatchingAvx2 takes eight words a turn");
 
 // Peels every leaf it can, recording the order, and tells whether the edges
 // form a tree holding node 1. They do exactly when node 1 is in an edge and
@@ -2096,6 +2180,10 @@ constexpr int32_t kAhead = 16; // how many nodes ahead the peeling and the layou
 // The first leaves are found by a scan of all M ids, in order, or, when there
 // are far fewer edges than ids, of the edges' ends as read (both readers leave
 // them in edges): a leaf is the end of exactly one edge, so each is queued once.
+// The scan of all ids is a compare of each word's degree field alone, which
+// the AVX2 copy makes in vectors, eight words a turn. Either scan also puts
+// each id's set flags in its word's top bits (kFlagsShift), for the layout and
+// the dropping of subtrees: every node of a tree with edges is an edge's end.
 //
 // A peel queues at most one node, its parent, for each one it takes: so the
 // nodes waiting never grow in number. Once there are at most kLanes, the rest
@@ -2131,21 +2219,24 @@ struct Peeling {
     int32_t peels = 0, roots = 0, out = 0;
 };
 
-// Whether the peeling keeps u, whose word is leaf: a kept child makes s > 0.
-template <bool kPrune> SQDIST_INLINE static bool keeps(int32_t u, u64 leaf) {
-    return !kPrune || sOf(leaf) != 0 || setsOf(u) != 0;
+// Whether the peeling keeps a node whose word is leaf: a kept child makes
+// s > 0, a set its flags; one test of both fields.
+template <bool kPrune> SQDIST_INLINE static bool keeps(u64 leaf) {
+    return !kPrune || (leaf & (kSField | kFlagsField)) != 0;
 }
 
 // Peels u, whose word leaf shows it a leaf, into its parent, and returns the
 // parent's word after: the XOR and the degree without u, the size with u's
 // subtree when u is kept. Dropping subtrees, it writes u to the order at
 // tally.out when kept; without, the queue's loop leaves u where it stands.
+// u's own word stays as it is, its degree 1: a node is queued once and peeled
+// once, and after its peel only the layout reads its word, for its parent, s
+// and flags.
 template <bool kPrune> SQDIST_INLINE static u64 peelLeaf(u64 u, u64 leaf, Peeling& tally) {
     const u64 parent = leaf & kXMask; // xOf as an index: no sign to extend
     const auto id = static_cast<int32_t>(u);
-    const bool keep = keeps<kPrune>(id, leaf);
+    const bool keep = keeps<kPrune>(leaf);
     if constexpr (kPrune) order[tally.out] = id, tally.out += keep;
-    node[u] = leaf - kOneD;
     // u's subtree: its s field where it lies, plus u itself.
     const u64 above = ((node[parent] ^ u) - kOneD) + (keep ? (leaf & kSField) + kOneS : 0);
     node[parent] = above;
@@ -2273,20 +2364,30 @@ template <bool kPrune> static bool peelAll() {
     if (2 * ne <= kSparseEnds) {
         for (int32_t e = 0; e < 2 * ne; ++e) {
             const int32_t v = edges[e];
-            order[queued] = v;
-            queued += degreeOne(node[v]);
+            const u64 word = node[v] | static_cast<u64>(setsOf(v)) << kFlagsShift;
+            node[v] = word, order[queued] = v;
+            queued += degreeOne(word);
         }
     } else {
-        // Two ids a turn, which halves the loop's own count and compare, and
-        // the queue's end as a pointer, which needs no sign extended.
+        // With AVX2, eight ids a turn in vectors (idsMatchingAvx2), the last
+        // M mod kWideIds by the scalar loop. Elsewhere four ids a turn, whose
+        // flags are one byte, and the queue's end as a pointer, which needs
+        // no sign extended.
         int32_t* end = order;
-        for (int32_t v = 0; v + 1 < M; v += 2) {
-            end[0] = v;
-            end += degreeOne(node[v]);
-            end[0] = v + 1;
-            end += degreeOne(node[v + 1]);
+        const auto scan = [&end](int32_t v, u64 flags) {
+            const u64 word = node[v] | flags << kFlagsShift;
+            node[v] = word, end[0] = v;
+            end += degreeOne(word);
+        };
+        int32_t v = 0;
+        if (wideLeaves)
+            end = idsMatchingAvx2(node, v = M / kWideIds * kWideIds, kDField, kOneD, inSets, end);
+        for (; v + 3 < M; v += 4) {
+            const u64 flags = inSets[static_cast<uint32_t>(v) / 4];
+            scan(v, flags & 3), scan(v + 1, flags >> 2 & 3), scan(v + 2, flags >> 4 & 3);
+            scan(v + 3, flags >> 6);
         }
-        if constexpr (M % 2 != 0) end[0] = M - 1, end += degreeOne(node[M - 1]);
+        for (; v < M; ++v) scan(v, static_cast<u64>(setsOf(v)));
         queued = static_cast<int32_t>(end - order);
     }
     Peeling tally;
@@ -2294,8 +2395,13 @@ template <bool kPrune> static bool peelAll() {
     int32_t* end = order + queued;
     // While more than 2 kAhead nodes wait, the entries to prefetch are in the
     // queue, and no peel adds to the nodes waiting: so the loop tests nothing
-    // before it prefetches until it hands on to the one that does.
-    for (; end - next > 2 * kAhead; ++next) peelQueued<kPrune, true>(next, end, tally);
+    // before it prefetches until it hands on to the one that does. As each
+    // peel takes at most one from the nodes waiting, the loop runs in rounds,
+    // each as many peels as there are nodes waiting past 2 kAhead at its start,
+    // with one compare a peel against the round's end.
+    for (auto far = end - next - 2 * kAhead; far > 0; far = end - next - 2 * kAhead)
+        for (const int32_t* const stop = next + far; next < stop; ++next)
+            peelQueued<kPrune, true>(next, end, tally);
     for (; end - next > kLanes; ++next) peelQueued<kPrune, false>(next, end, tally);
     const auto i = static_cast<int32_t>(next - order);
     queued = static_cast<int32_t>(end - order);
@@ -2325,12 +2431,14 @@ static bool peel() {
 // entry for a subtree, b the next entry for a leaf, c its children's depth
 // (held shifted by kDepthShift, as a level word has it), each where the loop
 // takes it or adds to it in the fewest instructions. A peeled node's word has
-// no degree left and nothing above s, so its s is its top bits. The leaves come
-// last: the peeling queues every leaf of the tree as read before any node that
-// turns into one, and only the lanes' first round can take one later (or,
-// dropping subtrees, a kept node whose children were all dropped), so the test
-// for a leaf is a branch that is all but never mispredicted, and a leaf, whose
-// word no child reads, skips the writing of it.
+// its degree below s, and above it only its flags, which the peeling's scan
+// put there (see kFlagsShift): s is a shift and a mask, the flags one shift,
+// where setsOf takes five (the root's, alone in a tree of no edge, is
+// setsOf's). The leaves come last: the peeling queues every leaf of the tree
+// as read before any node that turns into one, and only the lanes' first
+// round can take one later (or, dropping subtrees, a kept node whose children
+// were all dropped), so the test for a leaf is a branch that is all but never
+// mispredicted, and a leaf, whose word no child reads, skips the writing of it.
 //
 // For example, with the peeling order 2 4 6 5 3, which ends at node 1 (3 peeled
 // into it), layOut meets 3 5 6 4 2:
@@ -2372,9 +2480,9 @@ static void layOut() {
         if (i >= kAhead) SQDIST_PREFETCH(node + xOf(node[order[i - kAhead]]));
         const int32_t x = order[i];
         const u64 self = node[x];
-        const u64 sub = self >> kSShift; // x's subtree less x
+        const u64 sub = (self >> kSShift) & kSMask; // x's subtree less x
         const u64 above = node[self & kXMask];
-        const int32_t level = static_cast<int32_t>(above >> kDepthsShift) + setsOf(x);
+        const int32_t level = static_cast<int32_t>(above >> kDepthsShift) + flagsOf(self);
         if (sub == 0) { // a leaf: the back entry
             const u64 at = (above >> kBackShift) & kFrontMask;
             node[self & kXMask] = above - kOneBack;
@@ -3187,12 +3295,13 @@ static void setUpArena() {
 // step (dnc) are each compiled twice, with everything they inline: for the
 // baseline and, where the CPU may have it, for AVX2 (see Portability). Each
 // copy's own calls stay in that copy, so one choice at the start of the run
-// holds for all of it.
+// holds for all of it. The peeling's scan for the first leaves has an AVX2
+// loop of its own (idsMatchingAvx2), which the same choice turns on.
 static void chooseCopies() {
     if (SQDIST_CPU_HAS_AVX2()) {
-        readFast = readFastAvx2, decompose = dncAvx2;
+        readFast = readFastAvx2, decompose = dncAvx2, wideLeaves = true;
     } else {
-        readFast = readFastBaseline, decompose = dncBaseline;
+        readFast = readFastBaseline, decompose = dncBaseline, wideLeaves = false;
     }
 }
 
@@ -3206,7 +3315,7 @@ static void setUp() {
     chooseCopies();
     // A CPU that has AVX2 runs the AVX2 copies, the compiler's own test says.
     if (kCheckFastPath && SQDIST_COMPILER_FINDS_AVX2() &&
-        (readFast != readFastAvx2 || decompose != dncAvx2))
+        (readFast != readFastAvx2 || decompose != dncAvx2 || !wideLeaves))
         die("internal", "the baseline copies run on a CPU with AVX2");
     setUpArena();
 }
