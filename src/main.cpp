@@ -1838,9 +1838,22 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
     half(0), half(32);
     return windowEnds(avail, spaces, ok);
 }
+// Where a token starts, the lowest bit of a block's starts, which are not 0,
+// as one TZCNT, for the AVX2 copy alone (every CPU with AVX2 has TZCNT): for
+// its own the compiler first clears the result's register, against a false
+// dependency on it that Intel's cores before Skylake have (AMD's none), one
+// instruction more for every token.
+SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
+    u64 first;
+    __asm__("tzcnt %1, %0" : "=r"(first) : "rm"(starts) : "cc");
+    return first;
+}
 #else
 SQDIST_INLINE static bool classifyAvx2(const unsigned char* p, size_t avail, u64& spaces) {
     return classify(p, avail, spaces);
+}
+SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
+    return static_cast<size_t>(SQDIST_LOWEST_BIT(starts));
 }
 #endif
 
@@ -1911,7 +1924,11 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take, BlockDone blockDo
     // The block's next token, handed on; false where the reading stops. plain
     // is a constant where the caller knows the block's kind.
     auto token = [&](bool plain) SQDIST_INLINE_LAMBDA {
-        const int first = SQDIST_LOWEST_BIT(b.starts);
+        size_t first = 0; // an index, with no sign to extend
+        if constexpr (kWide)
+            first = lowestBitAvx2(b.starts);
+        else
+            first = static_cast<size_t>(SQDIST_LOWEST_BIT(b.starts));
         b.starts &= b.starts - 1;
         const int length = SQDIST_LOWEST_BIT(b.spaces >> first);
         int64_t value;
