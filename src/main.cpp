@@ -1848,12 +1848,23 @@ SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
     __asm__("tzcnt %1, %0" : "=r"(first) : "rm"(starts) : "cc");
     return first;
 }
+// How many tokens start in a block, its starts' bits, as one POPCNT, which
+// every CPU with AVX2 has: the tokens are then not counted one by one, which
+// leaves the tokens' loop a register more.
+SQDIST_INLINE static int64_t countBitsAvx2(u64 starts) {
+    u64 count;
+    __asm__("popcnt %1, %0" : "=r"(count) : "rm"(starts) : "cc");
+    return static_cast<int64_t>(count);
+}
 #else
 SQDIST_INLINE static bool classifyAvx2(const unsigned char* p, size_t avail, u64& spaces) {
     return classify(p, avail, spaces);
 }
 SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
     return static_cast<size_t>(SQDIST_LOWEST_BIT(starts));
+}
+SQDIST_INLINE static int64_t countBitsAvx2(u64 starts) {
+    return std::popcount(starts);
 }
 #endif
 
@@ -1914,7 +1925,9 @@ template <bool kWide> SQDIST_INLINE static bool stepBlock(FastBlock& b) {
 // or more are still to take, every token left in the block is one of them, and
 // they are taken until the block's starts run out, with no test of the count
 // for each, and then blockDone is called; the last fewer than that, one by
-// one, with no call.
+// one, with no call. The AVX2 copy takes the block's tokens off the count at
+// once, with one POPCNT of its starts (see countBitsAvx2), the others one at
+// a time.
 constexpr int64_t kMostStarts = kBlock / 2;
 static_assert(kMostStarts >= kBlock / 2, "no block holds more starts than kMostStarts");
 template <bool kWide, typename Take, typename BlockDone>
@@ -1947,15 +1960,18 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take, BlockDone blockDo
             block = buf + b.at;
         }
         if (count >= kMostStarts) { // every token left in the block is one to take
+            // What a token takes off the count: nothing once the block's all are.
+            constexpr int64_t each = kWide ? 0 : 1;
+            if constexpr (kWide) count -= countBitsAvx2(b.starts);
             if (b.plain) {
                 do {
                     if (!token(true)) return false;
-                    --count;
+                    count -= each;
                 } while (b.starts != 0);
             } else {
                 do {
                     if (!token(false)) return false;
-                    --count;
+                    count -= each;
                 } while (b.starts != 0);
             }
             blockDone();
