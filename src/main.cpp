@@ -132,12 +132,13 @@
 #if defined(SQDIST_GNU_C) && defined(__x86_64__) && defined(__ELF__) && !defined(__AVX2__) &&      \
     !defined(SQDIST_NO_AVX2)
 #define SQDIST_AVX2_COPY 1
-#define SQDIST_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2")))
+#define SQDIST_AVX2_TARGET __attribute__((target("avx2,bmi,bmi2,popcnt")))
 #include <immintrin.h>
 #if __has_include(<sys/platform/x86.h>) && !defined(__clang__)
 #include <sys/platform/x86.h>
 #define SQDIST_CPU_HAS_AVX2()                                                                      \
-    (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2))
+    (CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2) &&           \
+     CPU_FEATURE_ACTIVE(POPCNT))
 #else
 #define SQDIST_CPU_HAS_AVX2() SQDIST_COMPILER_FINDS_AVX2()
 #endif
@@ -145,7 +146,7 @@
 // holds the choice (see setUp).
 #define SQDIST_COMPILER_FINDS_AVX2()                                                               \
     (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&                            \
-     __builtin_cpu_supports("bmi2"))
+     __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
 // For the peeling's first leaves: writes from out on, in order, the index of
 // each of words[0 .. count) (count a multiple of 8) whose bits under mask are
 // value, and returns the end of what it wrote. On the way it puts each word's
@@ -1918,9 +1919,34 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
     half(0), half(32);
     return windowEnds(avail, spaces, ok);
 }
+// Where a token starts, the lowest bit of a block's starts, which are not 0,
+// as one TZCNT, for the AVX2 copy alone (every CPU with AVX2 has TZCNT): for
+// its own the compiler first clears the result's register, against a false
+// dependency on it that Intel's cores before Skylake have (AMD's none), one
+// instruction more for every token.
+SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
+    u64 first;
+    __asm__("tzcnt %1, %0" : "=r"(first) : "rm"(starts) : "cc");
+    return first;
+}
+// How many tokens start in a block, its starts' bits, as one POPCNT (the AVX2
+// copy runs only where the CPU has it, see SQDIST_CPU_HAS_AVX2): the tokens
+// are then not counted one by one, which leaves the tokens' loop a register
+// more.
+SQDIST_INLINE static int64_t countBitsAvx2(u64 starts) {
+    u64 count;
+    __asm__("popcnt %1, %0" : "=r"(count) : "rm"(starts) : "cc");
+    return static_cast<int64_t>(count);
+}
 #else
 SQDIST_INLINE static bool classifyAvx2(const unsigned char* p, size_t avail, u64& spaces) {
     return classify(p, avail, spaces);
+}
+SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
+    return static_cast<size_t>(SQDIST_LOWEST_BIT(starts));
+}
+SQDIST_INLINE static int64_t countBitsAvx2(u64 starts) {
+    return std::popcount(starts);
 }
 #endif
 
@@ -1981,7 +2007,9 @@ template <bool kWide> SQDIST_INLINE static bool stepBlock(FastBlock& b) {
 // or more are still to take, every token left in the block is one of them, and
 // they are taken until the block's starts run out, with no test of the count
 // for each, and then blockDone is called; the last fewer than that, one by
-// one, with no call.
+// one, with no call. The AVX2 copy takes the block's tokens off the count at
+// once, with one POPCNT of its starts (see countBitsAvx2), the others one at
+// a time.
 constexpr int64_t kMostStarts = kBlock / 2;
 static_assert(kMostStarts >= kBlock / 2, "no block holds more starts than kMostStarts");
 template <bool kWide, typename Take, typename BlockDone>
@@ -1991,7 +2019,11 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take, BlockDone blockDo
     // The block's next token, handed on; false where the reading stops. plain
     // is a constant where the caller knows the block's kind.
     auto token = [&](bool plain) SQDIST_INLINE_LAMBDA {
-        const int first = SQDIST_LOWEST_BIT(b.starts);
+        size_t first = 0; // an index, with no sign to extend
+        if constexpr (kWide)
+            first = lowestBitAvx2(b.starts);
+        else
+            first = static_cast<size_t>(SQDIST_LOWEST_BIT(b.starts));
         b.starts &= b.starts - 1;
         const int length = SQDIST_LOWEST_BIT(b.spaces >> first);
         int64_t value;
@@ -2010,15 +2042,18 @@ SQDIST_INLINE static bool fastTokens(int64_t count, Take take, BlockDone blockDo
             block = buf + b.at;
         }
         if (count >= kMostStarts) { // every token left in the block is one to take
+            // What a token takes off the count: nothing once the block's all are.
+            constexpr int64_t each = kWide ? 0 : 1;
+            if constexpr (kWide) count -= countBitsAvx2(b.starts);
             if (b.plain) {
                 do {
                     if (!token(true)) return false;
-                    --count;
+                    count -= each;
                 } while (b.starts != 0);
             } else {
                 do {
                     if (!token(false)) return false;
-                    --count;
+                    count -= each;
                 } while (b.starts != 0);
             }
             blockDone();
