@@ -2585,14 +2585,8 @@ SQDIST_NOINLINE static bool setsInTree() {
 // pass once, whatever the cutoff, and a level of the decomposition at least
 // halves every component: so each doubling of the cutoff saves a full-size
 // tree one level, a copy and a scan of every node. The pass's table lives in
-// the arena (see prefixSums), which has no page of its own to fault in. At
-// 2^14 - 1 nodes the table takes 256 KiB of its region's 400 KiB, and a
-// full-size tree's components fall below the cutoff after three levels, each
-// branch holding at most half of its component's nodes: the decomposition
-// still takes every component of more than a sixth of the tree apart.
-constexpr int32_t kSmallComponent = 16383;
-static_assert(M / 2 / 2 / 2 <= kSmallComponent && M / 2 / 2 > kSmallComponent,
-              "a full-size tree is decomposed three levels deep");
+// the arena (see prefixSums), which has no page of its own to fault in.
+constexpr int32_t kSmallComponent = 4095;
 
 static int32_t *sz, *w;   // the level being decomposed
 static int32_t *nsz, *nw; // the next level
