@@ -154,9 +154,8 @@
 // bits, which must be 0. Eight words a turn, in two
 // vectors: their eight compares gathered into one byte, and that byte's entry
 // of kPacked moves the matching indices to the front of one vector, which is
-// stored whole, and says how many there are (a table, as the AVX2 target has
-// no popcnt). It writes up to 8 entries past the end it returns, but never
-// past out + count. About 4 instructions a word.
+// stored whole, and says how many there are. It writes up to 8 entries past
+// the end it returns, but never past out + count. About 4 instructions a word.
 struct alignas(64) PackedLanes {
     unsigned char lane[256][8]; // for each 8-bit match, the matching lanes in order
     unsigned char count[256];   // and how many they are
@@ -1920,10 +1919,11 @@ SQDIST_AVX2_TARGET inline static bool classifyAvx2(const unsigned char* p, size_
     return windowEnds(avail, spaces, ok);
 }
 // Where a token starts, the lowest bit of a block's starts, which are not 0,
-// as one TZCNT, for the AVX2 copy alone (every CPU with AVX2 has TZCNT): for
-// its own the compiler first clears the result's register, against a false
-// dependency on it that Intel's cores before Skylake have (AMD's none), one
-// instruction more for every token.
+// as one TZCNT, for the AVX2 copy alone (which runs only where the CPU has
+// BMI1, TZCNT's extension, see SQDIST_CPU_HAS_AVX2): for its own the compiler
+// first clears the result's register, against a false dependency on it that
+// Intel's cores before Skylake have (AMD's none), one instruction more for
+// every token.
 SQDIST_INLINE static size_t lowestBitAvx2(u64 starts) {
     u64 first;
     __asm__("tzcnt %1, %0" : "=r"(first) : "rm"(starts) : "cc");

@@ -262,17 +262,15 @@ inline std::vector<Tree> smallShapes(int nodes, Rng& rng) {
 // shape of kSmallComponent and of one more node hangs from a hub, as a branch below the centroid
 // (entered at its root) and as the branch above one (each shape, entered at some of its nodes,
 // leads to a centroid that holds as many leaves again); then paths and spiders whose branches
-// have as many nodes, hung from a hub. The shapes go to as few files as the id range allows.
+// have as many nodes, hung from a hub.
 inline void smallComponentRows(std::vector<Row>& rows) {
     for (int s : {limits.smallComponent, limits.smallComponent + 1}) {
         const std::string side =
             sideName("SmallComponent", s == limits.smallComponent ? "AtLimit" : "PastLimit", s);
-        // The shapes from `first` to `last` - 1, each a branch of the hub.
-        auto belowHub = [s](size_t first, size_t last) {
+        auto belowHub = [s] {
             Rng rng(static_cast<uint64_t>(s));
             Tree t;
-            const std::vector<Tree> shapes = smallShapes(s, rng);
-            for (size_t i = first; i < last; ++i) t.graft(0, shapes[i]);
+            for (const Tree& branch : smallShapes(s, rng)) t.graft(0, branch);
             return t;
         };
         // The parts from `first` to `last` - 1, a part being one shape entered at one of 8
@@ -304,39 +302,25 @@ inline void smallComponentRows(std::vector<Row>& rows) {
                                 return written(caseOf(make(), entry, ids, sets, kPrime18, rng));
                             }});
         };
-        // The rows of `count` pieces, as many a file as perFile, make(first, last) the file of
-        // the pieces from first to last - 1, named by them when there is more than one file.
-        auto addInFiles = [&](const std::string& what, const std::string& piece, size_t count,
-                              size_t perFile, std::function<Tree(size_t, size_t)> make) {
-            for (size_t first = 0; first < count; first += perFile) {
-                const size_t last = std::min(count, first + perFile);
-                const std::string which = perFile >= count ? ""
-                                                           : piece + std::to_string(first) + "To" +
-                                                                 std::to_string(last - 1) + "_";
-                auto tree = [make, first, last] { return make(first, last); };
-                add(what + which + "AllInBoth", tree, 0, Ids::Ordered, Sets::AllInBoth);
-                add(what + which + "RandomSets", tree, 0, Ids::Random, Sets::Random);
-            }
-        };
+        add("BelowHub_AllInBoth", belowHub, 0, Ids::Ordered, Sets::AllInBoth);
+        add("BelowHub_RandomSets", belowHub, 0, Ids::Random, Sets::Random);
         Rng countRng(0);
-        const size_t shapeCount = smallShapes(s, countRng).size();
-        addInFiles(
-            "BelowHub_", "Shapes", shapeCount,
-            std::max<size_t>(1, static_cast<size_t>(limits.ids - 1) / static_cast<size_t>(s)),
-            belowHub);
-        addInFiles("AboveCentroid_", "Parts", kEntries * shapeCount,
-                   std::max<size_t>(1, static_cast<size_t>(limits.ids - 1) /
-                                           (2 * static_cast<size_t>(s) + 1)),
-                   aboveCentroid);
-        // Hung from a hub where two copies fit the id range; past that the shape alone, whose
-        // centroid the first step finds from wherever the layout starts: its branches, the
-        // components of s nodes, are entered next to that centroid all the same.
-        auto hungIfFits = [](const Tree& shape, int entry) {
-            return 2 * shape.size() + 1 <= limits.ids ? hung(shape, entry) : shape;
-        };
-        auto pathOfTwoBranches = [s, hungIfFits] { return hungIfFits(path(2 * s + 1), 0); };
-        auto spiderOfThree = [s, hungIfFits] { return hungIfFits(spider(3, s), 0); };
-        auto spiderFromLegEnd = [s, hungIfFits] { return hungIfFits(spider(3, s), s); };
+        const size_t partCount = kEntries * smallShapes(s, countRng).size();
+        const size_t perFile = std::max<size_t>(1, static_cast<size_t>(limits.ids - 1) /
+                                                       (2 * static_cast<size_t>(s) + 1));
+        for (size_t first = 0; first < partCount; first += perFile) {
+            const size_t last = std::min(partCount, first + perFile);
+            const std::string which =
+                perFile >= partCount
+                    ? ""
+                    : "Parts" + std::to_string(first) + "To" + std::to_string(last - 1) + "_";
+            auto make = [aboveCentroid, first, last] { return aboveCentroid(first, last); };
+            add("AboveCentroid_" + which + "AllInBoth", make, 0, Ids::Ordered, Sets::AllInBoth);
+            add("AboveCentroid_" + which + "RandomSets", make, 0, Ids::Random, Sets::Random);
+        }
+        auto pathOfTwoBranches = [s] { return hung(path(2 * s + 1), 0); };
+        auto spiderOfThree = [s] { return hung(spider(3, s), 0); };
+        auto spiderFromLegEnd = [s] { return hung(spider(3, s), s); };
         add("PathFromEnd", pathOfTwoBranches, 0, Ids::Ordered, Sets::AllInBoth);
         add("SpiderFromCentre", spiderOfThree, 0, Ids::Random, Sets::Random);
         add("SpiderFromLegEnd", spiderFromLegEnd, 0, Ids::Ordered, Sets::AllInBoth);
@@ -420,9 +404,8 @@ inline void jumpRows(std::vector<Row>& rows) {
 // kShortRun: a side run of at most kShortRun entries is copied as exactly kShortRun. Caterpillars
 // whose spine nodes carry side subtrees (paths and stars) of one node fewer, as many and one more,
 // hung from a hub at the spine's end (so the runs are the sides of the branch above the centroid,
-// the component's span ending right after the root's side run; some twice kSmallComponent nodes,
-// or as many as two copies of it fit the id range, so that it is decomposed) and hung from a hub
-// with 31 spines of lengths from just over
+// the component's span ending right after the root's side run; some twice kSmallComponent nodes, so
+// that it is decomposed) and hung from a hub with 31 spines of lengths from just over
 // kSmallComponent nodes' worth up (so that each is decomposed, and the deeper levels hold
 // components of many lengths).
 inline void shortRunRows(std::vector<Row>& rows) {
@@ -446,10 +429,7 @@ inline void shortRunRows(std::vector<Row>& rows) {
             const std::string sides = star ? "StarSides_" : "PathSides_";
             rows.push_back({name + sides + "FromSpineEnd", Want::Answer, [=] {
                                 Tree t;
-                                // besides node 0, the spine's end: two copies and the hub
-                                // fit the id range
-                                const int nodes = std::min(2 * s, (limits.ids - 1) / 2 - 1);
-                                caterpillar(t, 0, nodes / (side + 1), side, star);
+                                caterpillar(t, 0, 2 * s / (side + 1), side, star);
                                 Rng rng(static_cast<uint64_t>(side));
                                 return written(caseOf(hung(t, 0), 0, Ids::Ordered, Sets::AllInBoth,
                                                       kPrime18, rng));

@@ -23,13 +23,11 @@ int smallSize(std::mt19937_64& rng) {
     return rng() % 4 == 0 ? 1 + static_cast<int>(rng() % 5) : 1 + static_cast<int>(rng() % 60);
 }
 
-// n from 100 to the id range, spread evenly on a log scale on either side of the program's
-// small-component cutoff: half of them are decomposed, half counted in one pass whole.
+// n from 100 to 20 times the program's small-component cutoff, spread evenly on a log scale:
+// most of them are decomposed, the rest counted in one pass whole.
 int mediumSize(std::mt19937_64& rng) {
-    const double cutoff = program::limits.smallComponent, largest = program::limits.ids - 1;
-    const bool decomposed = rng() % 2 == 0;
-    const double from = decomposed ? cutoff + 1 : 100.0, to = decomposed ? largest : cutoff;
-    double x = std::uniform_real_distribution<double>(std::log(from), std::log(to))(rng);
+    const double largest = 20.0 * program::limits.smallComponent;
+    double x = std::uniform_real_distribution<double>(std::log(100.0), std::log(largest))(rng);
     return static_cast<int>(std::exp(x));
 }
 
